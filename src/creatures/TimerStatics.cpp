@@ -1,0 +1,7 @@
+#include "creatures/Timer.h"
+
+namespace game {
+
+float Timer::timer = 0;
+
+}  // namespace game

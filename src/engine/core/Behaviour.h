@@ -1,0 +1,54 @@
+#pragma once
+// The base of the game's behaviours: one class per kind of scene object, driven by the engine
+// through the frame loop's steps. A behaviour meets others only through fields, public
+// operations and the shared state, never by calling their per-frame steps.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Object;
+
+// One solid contact as the physics step reports it.
+struct Collision {
+  Object* other = nullptr;   // the object of the other collider
+  std::vector<Vec2> points;  // world contact points
+};
+
+class Behaviour : public Component {
+ public:
+  // When the object is created (scene load, or a template copy during play): at once for a copy;
+  // for a loaded scene, after every component of every object exists and before any start step.
+  // Deferred until the object first becomes active if it starts inactive.
+  virtual void Load() {}
+  // Once, before the behaviour's first per-frame step (for a loaded scene: after every load step).
+  virtual void Start() {}
+  // Every frame while the object is active in the hierarchy.
+  virtual void Update() {}
+
+  // Contact handlers: called after each physics step, for the colliders on this object, while the
+  // object is active. They may create and destroy objects and start sequences.
+  virtual void OnTriggerEnter(Object& /*other*/) {}
+  virtual void OnTriggerStay(Object& /*other*/) {}
+  virtual void OnTriggerExit(Object& /*other*/) {}
+  virtual void OnCollisionStay(const Collision& /*c*/) {}
+  virtual void OnCollisionExit(Object& /*other*/) {}
+
+  // Timed sequences.
+  void StartSequence(Task t);
+  void StopAllSequences();
+
+  bool loaded() const { return loaded_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class World;
+  bool loaded_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Components: the parts attached to a scene object. Engine components (sprites, colliders, bodies,
+// tile maps, ...) and the game's behaviours are all components; each kind declares its fields once.
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class Object;
+class World;
+struct Services;
+
+// Declares a component kind's name; use once in each concrete class body.
+#define FP_KIND(Name)                         \
+ public:                                      \
+  static constexpr const char* kKind = #Name; \
+  const char* Kind() const override {         \
+    return kKind;                             \
+  }
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual const char* Kind() const = 0;
+  // Lists the kind's fields in declaration order (see FieldVisitor).
+  virtual void Fields(FieldVisitor&) {}
+
+  Object& object() const { return *owner_; }
+  World& world() const;
+  Services& services() const;
+
+  // Engine hooks, in the order they run:
+  // after the object tree and every field of it are in place (scene load or copy), before any load
+  // step of a behaviour;
+  virtual void OnEnterWorld() {}
+  // when the object becomes active or inactive in the hierarchy;
+  virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
+  // when the object is destroyed, while it can still be read; the object's handles are already
+  // empty and its sequences ended. Must not create or destroy objects.
+  virtual void OnLeaveWorld() {}
+
+ private:
+  friend class World;
+  Object* owner_ = nullptr;
+};
+
+// The handle of a component's object (defined where Object is complete).
+ObjectHandle OwnerHandle(const Component& c);
+
+template <class T>
+bool Ref<T>::Assign(Component* c) {
+  if (!c) {
+    owner_.Reset();
+    comp_ = nullptr;
+    return true;
+  }
+  T* t = dynamic_cast<T*>(c);
+  if (!t) return false;
+  owner_ = OwnerHandle(*c);
+  comp_ = t;
+  return true;
+}
+
+}  // namespace engine

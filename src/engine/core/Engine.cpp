@@ -1,0 +1,86 @@
+#include "engine/core/Engine.h"
+
+#include <filesystem>
+
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Engine::Engine(Services services, std::string scenesDir)
+    : services_(services), scenesDir_(std::move(scenesDir)) {
+  services_.time = &time_;
+  services_.scenes = this;
+}
+
+Engine::~Engine() {
+  if (world_ && systems_.sceneDestroying) systems_.sceneDestroying(*world_);
+  world_.reset();
+}
+
+bool Engine::SceneExists(const std::string& name) const {
+  // Scene names are plain names: nothing that could leave the scenes folder.
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find("..") != std::string::npos)
+    return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(SceneFile(name), ec);
+}
+
+void Engine::OpenScene(const std::string& name) {
+  world_ = std::make_unique<World>(name, services_, time_.clock());
+  active_ = name;
+  if (systems_.sceneCreated) systems_.sceneCreated(*world_);
+  LoadSceneFile(*world_, SceneFile(name));
+  world_->RunPendingLoads();
+}
+
+void Engine::Start(const std::string& sceneName) {
+  if (!SceneExists(sceneName))
+    throw std::runtime_error("no scene named \"" + sceneName + "\" (" + SceneFile(sceneName) + ")");
+  OpenScene(sceneName);
+}
+
+void Engine::SwitchScene(const std::string& name) {
+  std::string target = name;
+  if (!SceneExists(target)) {
+    // A level number past the last level, or a scene not made yet: say so and go to the menu.
+    if (services_.log)
+      services_.log->Write("No scene named \"" + name + "\"; going back to \"Entry\".");
+    target = "Entry";
+    if (!SceneExists(target)) {
+      if (services_.log) services_.log->Write("No scene named \"Entry\" either; quitting.");
+      if (services_.platform) services_.platform->Quit();
+      return;
+    }
+  }
+  if (world_ && systems_.sceneDestroying) systems_.sceneDestroying(*world_);
+  world_.reset();
+  OpenScene(target);
+}
+
+void Engine::RunFrame(float realSeconds) {
+  World* w = world_.get();
+  time_.BeginFrame(realSeconds);
+  w->RunPendingStarts();
+  while (time_.TakePhysicsStep()) {
+    time_.SetInPhysicsStep(true);
+    if (systems_.physicsStep) systems_.physicsStep(*w, Time::kFixedStep);
+    w->scheduler().ResumePhysicsStep();
+    time_.SetInPhysicsStep(false);
+  }
+  w->RunPendingStarts();
+  w->RunUpdates();
+  w->scheduler().ResumeFrame();
+  w->scheduler().ResumeGameTime();
+  w->scheduler().ResumeRealTime();
+  w->RunDueDestroys();
+  w->EndOfFrame();
+  if (!pendingScene_.empty()) {
+    const std::string next = std::move(pendingScene_);
+    pendingScene_.clear();
+    SwitchScene(next);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The frame loop. One call of RunFrame is one frame, in this order:
+//   1. the clocks advance (game time = real time x time scale, a stall clamped to a third of a
+//   second);
+//   2. pending start steps run (every behaviour created since the last frame);
+//   3. physics steps of 0.02 s of game time while the accumulator holds one (none at time scale 0),
+//      each followed by its contact handlers and then the sequences waiting for a physics step;
+//      start steps of objects created by them;
+//   4. every active behaviour's per-frame step;
+//   5. sequences waiting one frame, then elapsed game-time waits, then elapsed real-time waits;
+//   6. timed destroys come due; objects marked for destruction go; an asked-for scene load
+//      replaces the scene (its load steps now, its start steps at step 2 of the next frame).
+// Drawing is the caller's, after RunFrame.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Platform.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Engine : public SceneControl {
+ public:
+  // Per-scene systems the app plugs in (physics lives outside the object model's core files).
+  struct Systems {
+    // A fresh world was created and is about to be filled.
+    std::function<void(World&)> sceneCreated;
+    // Take one physics step of `dt` and deliver its contact events.
+    std::function<void(World&, float dt)> physicsStep;
+    // The world is about to be destroyed.
+    std::function<void(World&)> sceneDestroying;
+  };
+
+  Engine(Services services, std::string scenesDir);
+  ~Engine() override;
+
+  Services& services() { return services_; }
+  Time& time() { return time_; }
+  Systems& systems() { return systems_; }
+  World& world() { return *world_; }
+  bool hasWorld() const { return world_ != nullptr; }
+
+  // Loads the first scene at once (no frame runs before it). Throws SceneError.
+  void Start(const std::string& sceneName);
+  void RunFrame(float realSeconds);
+  uint64_t frameCount() const { return time_.frameCount(); }
+
+  // SceneControl
+  void LoadScene(const std::string& name) override { pendingScene_ = name; }
+  const std::string& ActiveSceneName() const override { return active_; }
+  bool SceneExists(const std::string& name) const;
+  std::string SceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
+
+ private:
+  void SwitchScene(const std::string& name);
+  void OpenScene(const std::string& name);
+
+  Services services_;
+  std::string scenesDir_;
+  Time time_;
+  Systems systems_;
+  std::unique_ptr<World> world_;
+  std::string active_;
+  std::string pendingScene_;
+};
+
+}  // namespace engine

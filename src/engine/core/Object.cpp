@@ -1,0 +1,121 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Object::Object(World& w, uint64_t id) : world_(&w), id_(id), life_(std::make_shared<Liveness>()) {
+  life_->object = this;
+}
+
+Object::~Object() {
+  life_->object = nullptr;
+}
+
+bool Object::ActiveInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return !destroyed_;
+}
+
+void Object::SetActive(bool active) {
+  if (active_ == active || destroyed_) return;
+  const bool was = ActiveInHierarchy();
+  active_ = active;
+  world_->OnActivationChanged(*this, was);
+}
+
+Object* Object::FindChild(const std::string& name) const {
+  for (Object* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+void Object::SetParent(Object* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this || destroyed_) return;
+  for (Object* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const Affine world = LocalToWorld();
+  const bool wasActive = ActiveInHierarchy();
+  Object* old = parent_;
+  if (old) std::erase(old->children_, this);
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  world_->RootOrderChanged(*this, old);
+  if (keepWorld) {
+    const Affine parentInv = parent ? parent->LocalToWorld().Inverse() : Affine{};
+    const Affine l = parentInv * world;
+    local_.position = {l.tx, l.ty, l.tz};
+    local_.scale = l.LossyScale();
+    local_.rotation = l.RotationDegrees();
+  }
+  MarkTransformChanged();
+  if (wasActive != ActiveInHierarchy()) world_->OnActivationChanged(*this, wasActive);
+}
+
+size_t Object::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : world_->roots();
+  return static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+std::string Object::Path() const {
+  const auto& siblings = parent_ ? parent_->children_ : world_->roots();
+  size_t same = 0;
+  for (const Object* s : siblings) {
+    if (s == this) break;
+    if (s->name_ == name_) ++same;
+  }
+  std::string me = name_;
+  if (same > 0) me += "[" + std::to_string(same) + "]";
+  return parent_ ? parent_->Path() + "/" + me : me;
+}
+
+void Object::MarkTransformChanged() {
+  transformVersion_ = world_->NextTransformVersion();
+}
+
+void Object::SetLocalPosition(Vec3 p) {
+  local_.position = p;
+  MarkTransformChanged();
+}
+void Object::SetLocalScale(Vec3 s) {
+  local_.scale = s;
+  MarkTransformChanged();
+}
+void Object::SetLocalRotation(float degrees) {
+  local_.rotation = degrees;
+  MarkTransformChanged();
+}
+
+uint64_t Object::TransformVersion() const {
+  // Versions come from one counter per world, so the newest change anywhere up the chain wins.
+  uint64_t v = 0;
+  for (const Object* o = this; o; o = o->parent_) v = std::max(v, o->transformVersion_);
+  return v;
+}
+
+Affine Object::LocalToWorld() const {
+  Affine m = Affine::From(local_);
+  for (const Object* p = parent_; p; p = p->parent_) m = Affine::From(p->local_) * m;
+  return m;
+}
+
+Vec3 Object::Position() const {
+  if (!parent_) return local_.position;
+  return parent_->LocalToWorld().Apply(local_.position);
+}
+
+void Object::SetPosition(Vec3 world) {
+  local_.position = parent_ ? parent_->LocalToWorld().Inverse().Apply(world) : world;
+  MarkTransformChanged();
+}
+
+Component* Object::GetByKind(const std::string& kind) const {
+  for (auto& c : components_)
+    if (kind == c->Kind()) return c.get();
+  return nullptr;
+}
+
+}  // namespace engine

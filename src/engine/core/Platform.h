@@ -1,0 +1,26 @@
+#pragma once
+// What the app asks of the platform: leaving, opening a web page, and its private directory.
+#include <string>
+
+namespace engine {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void Quit() = 0;
+  virtual bool QuitRequested() const = 0;
+  // Opens the page in the platform's browser; never through a shell.
+  virtual void OpenURL(const std::string& url) = 0;
+  // The app's private persistent directory.
+  virtual const std::string& DataDir() const = 0;
+};
+
+// Scene loading by name; the load happens at the end of the frame.
+class SceneControl {
+ public:
+  virtual ~SceneControl() = default;
+  virtual void LoadScene(const std::string& name) = 0;
+  virtual const std::string& ActiveSceneName() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// A scene file with a fault gives one clear line naming the file, the object and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/core/SceneError.h"
+
+namespace enginetest {
+namespace {
+
+struct BadScene {
+  const char* what;
+  const char* content;
+  std::vector<std::string> mustMention;
+};
+
+class SceneErrors : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(SceneErrors, NameFileObjectAndField) {
+  const BadScene& c = GetParam();
+  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes";
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/Bad.json";
+  std::ofstream(file) << c.content;
+  EngineFixture f;
+  engine::Engine e(f.engine->services(), dir);
+  try {
+    e.Start("Bad");
+    FAIL() << "loaded a broken scene: " << c.what;
+  } catch (const engine::SceneError& err) {
+    const std::string msg = err.what();
+    EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    EXPECT_NE(msg.find(file), std::string::npos) << msg;
+    for (auto& m : c.mustMention)
+      EXPECT_NE(msg.find(m), std::string::npos) << c.what << ": " << msg;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneErrors,
+    ::testing::Values(
+        BadScene{"bad JSON", "{\"objects\": [ {\"name\": \"A\" ", {"not valid JSON"}},
+        BadScene{"unknown kind",
+                 R"({"objects": [{"name": "A", "children": [{"name": "B",
+                     "components": [{"kind": "Nope"}]}]}]})",
+                 {"A/B", "unknown kind \"Nope\""}},
+        BadScene{"unknown field",
+                 R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "lable": "x"}]}]})",
+                 {"\"A\"", "Probe.lable", "unknown field"}},
+        BadScene{"wrong type",
+                 R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "count": 1.5}]}]})",
+                 {"Probe.count", "expected an integer"}},
+        BadScene{
+            "wrong element type",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "numbers": [1, "2"]}]}]})",
+            {"Probe.numbers[1]", "expected an integer"}},
+        BadScene{
+            "missing object reference",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "target": "Nowhere/X"}]}]})",
+            {"Probe.target", "no object at path \"Nowhere/X\""}},
+        BadScene{"reference to an object without the kind",
+                 R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "peer": "B"}]},
+                                 {"name": "B"}]})",
+                 {"Probe.peer", "has no Probe"}},
+        BadScene{
+            "missing template",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "spawnOnStart": "Ghost"}]}]})",
+            {"Probe.spawnOnStart", "Ghost"}},
+        BadScene{"unknown object property",
+                 R"({"objects": [{"name": "A", "posiiton": [0, 0]}]})",
+                 {"posiiton"}}));
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,119 @@
+// Timed sequences: the four waits, their clocks, and how they end.
+#include <gtest/gtest.h>
+
+#include "engine/core/EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Task;
+
+struct Waiter : engine::Behaviour {
+  FP_KIND(Waiter)
+ public:
+  std::vector<std::string> steps;
+  int physicsSteps = 0;
+
+  Task GameWait() {
+    steps.push_back("game:begin");
+    co_await engine::WaitGame(0.5f);
+    steps.push_back("game:end");
+  }
+  Task RealWait() {
+    steps.push_back("real:begin");
+    co_await engine::WaitReal(0.5f);
+    steps.push_back("real:end");
+  }
+  Task Inner() {
+    co_await engine::NextFrame();
+    steps.push_back("inner");
+  }
+  Task Outer() {
+    co_await Inner();
+    steps.push_back("outer");
+    for (int i = 0; i < 3; ++i) {
+      co_await engine::NextPhysicsStep();
+      ++physicsSteps;
+    }
+  }
+};
+
+engine::Object& AddWaiter(engine::World& w) {
+  engine::Object& o = w.NewObject("W");
+  w.Add<Waiter>(o);
+  w.Enter(o);
+  return o;
+}
+
+TEST(Sequences, StartRunsAtOnceUpToTheFirstWait) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  w.StartSequence(w.GameWait());
+  EXPECT_EQ(w.steps, std::vector<std::string>{"game:begin"});
+}
+
+TEST(Sequences, GameTimeWaitStandsStillAtTimeScaleZeroButRealTimeWaitRunsOn) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  f.engine->time().SetTimeScale(0);
+  w.StartSequence(w.GameWait());
+  w.StartSequence(w.RealWait());
+  f.Frames(60);
+  EXPECT_EQ(w.steps, (std::vector<std::string>{"game:begin", "real:begin", "real:end"}));
+  EXPECT_EQ(f.engine->time().physicsStepCount(), 0u);  // no physics step while paused
+  f.engine->time().SetTimeScale(1);
+  f.Frames(29);
+  EXPECT_EQ(w.steps.size(), 3u);
+  f.Frames(1);  // 30 frames of 1/60 s: half a second of game time
+  EXPECT_EQ(w.steps.back(), "game:end");
+}
+
+TEST(Sequences, NestedTasksAndPhysicsStepWaits) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  w.StartSequence(w.Outer());
+  EXPECT_TRUE(w.steps.empty());
+  f.Frames(1);
+  EXPECT_EQ(w.steps, (std::vector<std::string>{"inner", "outer"}));
+  // 0.02 s steps at 60 frames a second: three steps take a little over three frames.
+  f.Frames(4);
+  EXPECT_EQ(w.physicsSteps, 3);
+  EXPECT_EQ(f.world().scheduler().Count(), 0u);
+}
+
+TEST(Sequences, EndWithTheirObjectAndWithTheScene) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  engine::Object& o = AddWaiter(f.world());
+  Waiter* w = o.Get<Waiter>();
+  w->StartSequence(w->GameWait());
+  w->StartSequence(w->RealWait());
+  EXPECT_EQ(f.world().scheduler().CountFor(w), 2u);
+  w->StopAllSequences();
+  EXPECT_EQ(f.world().scheduler().CountFor(w), 0u);
+
+  w->StartSequence(w->GameWait());
+  f.world().Destroy(o);
+  f.Frames(1);
+  EXPECT_EQ(f.world().scheduler().Count(), 0u);
+
+  // A sequence waiting when another scene loads never runs again.
+  Waiter* w2 = AddWaiter(f.world()).Get<Waiter>();
+  static int resumed = 0;
+  struct Local {
+    static Task Run() {
+      co_await engine::WaitGame(0.1f);
+      ++resumed;
+    }
+  };
+  w2->StartSequence(Local::Run());
+  f.engine->LoadScene("Other");
+  f.Frames(30);
+  EXPECT_EQ(resumed, 0);
+}
+
+}  // namespace
+}  // namespace enginetest
