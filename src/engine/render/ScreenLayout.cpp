@@ -1,0 +1,85 @@
+#include "engine/render/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SpriteSheet.h"
+
+namespace engine::render {
+
+WorldFit FitWorld(Vec2 outputSize) {
+  const float fit = std::min(outputSize.x / kWorldTargetWidth, outputSize.y / kWorldTargetHeight);
+  WorldFit result;
+  result.scale = fit >= 1 ? std::floor(fit) : std::max(fit, 0.0f);
+  result.dest.w = kWorldTargetWidth * result.scale;
+  result.dest.h = kWorldTargetHeight * result.scale;
+  result.dest.x = std::floor((outputSize.x - result.dest.w) / 2);
+  result.dest.y = std::floor((outputSize.y - result.dest.h) / 2);
+  return result;
+}
+
+CanvasFit FitCanvas(Vec2 outputSize) {
+  CanvasFit fit;
+  fit.scale = outputSize.y / kCanvasHeight;
+  fit.offsetX = (outputSize.x - kCanvasWidth * fit.scale) / 2;
+  return fit;
+}
+
+PixelRect CanvasToOutput(const Rect& r, const CanvasFit& fit, Vec2 outputSize) {
+  return {fit.offsetX + r.x * fit.scale, outputSize.y - (r.y + r.h) * fit.scale, r.w * fit.scale,
+          r.h * fit.scale};
+}
+
+Vec2 OutputToCanvas(Vec2 p, const CanvasFit& fit, Vec2 outputSize) {
+  if (fit.scale <= 0) return {};
+  return {(p.x - fit.offsetX) / fit.scale, (outputSize.y - p.y) / fit.scale};
+}
+
+float WorldPixelsPerUnit(const CameraView& camera) {
+  return camera.orthoSize > 0 ? kWorldTargetHeight / (2 * camera.orthoSize) : kWorldPixelsPerUnit;
+}
+
+Rect ViewRect(const CameraView& camera) {
+  const float h = 2 * camera.orthoSize;
+  const float w = h * 16.0f / 9.0f;
+  return {camera.center.x - w / 2, camera.center.y - h / 2, w, h};
+}
+
+Vec2 OutputToWorld(Vec2 p, Vec2 outputSize, const CameraView& camera) {
+  const WorldFit fit = FitWorld(outputSize);
+  if (fit.scale <= 0) return camera.center;
+  const float tx = (p.x - fit.dest.x) / fit.scale;
+  const float ty = (p.y - fit.dest.y) / fit.scale;
+  const float ppu = WorldPixelsPerUnit(camera);
+  return {camera.center.x + (tx - kWorldTargetWidth / 2.0f) / ppu,
+          camera.center.y + (kWorldTargetHeight / 2.0f - ty) / ppu};
+}
+
+SpritePlacement PlaceSprite(const SpriteFrame& frame, Vec2 position, Vec2 scale,
+                            float rotationDegrees, const CameraView& camera) {
+  const float ppu = WorldPixelsPerUnit(camera);
+  const float w = frame.w * ppu / frame.pixelsPerUnit * std::fabs(scale.x);
+  const float h = frame.h * ppu / frame.pixelsPerUnit * std::fabs(scale.y);
+
+  SpritePlacement out;
+  out.flipX = scale.x < 0;
+  out.flipY = scale.y < 0;
+  // A mirrored image keeps its pivot on the same world point, so the pivot's offset mirrors too.
+  const float pivotLeft = (out.flipX ? 1 - frame.pivot.x : frame.pivot.x) * w;
+  const float pivotBottom = (out.flipY ? 1 - frame.pivot.y : frame.pivot.y) * h;
+
+  const float left = std::round(position.x * ppu - pivotLeft);
+  const float bottom = std::round(position.y * ppu - pivotBottom);
+  const float camX = std::round(camera.center.x * ppu);
+  const float camY = std::round(camera.center.y * ppu);
+
+  out.dest.w = std::round(w);
+  out.dest.h = std::round(h);
+  out.dest.x = left - camX + kWorldTargetWidth / 2.0f;
+  out.dest.y = kWorldTargetHeight / 2.0f + camY - bottom - out.dest.h;
+  out.center = {pivotLeft, out.dest.h - pivotBottom};
+  out.angleClockwise = -static_cast<double>(rotationDegrees);
+  return out;
+}
+
+}  // namespace engine::render

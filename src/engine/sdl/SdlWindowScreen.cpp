@@ -1,0 +1,86 @@
+#include "engine/sdl/SdlWindowScreen.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+namespace engine::sdl {
+
+SdlWindowScreen::SdlWindowScreen(const render::SpriteLibrary& sprites, const std::string& title,
+                                 int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+  }
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    const std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open the window: " + error);
+  }
+  const Uint32 attempts[] = {
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+      SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+  for (Uint32 flags : attempts) {
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (renderer_) break;
+  }
+  if (!renderer_) {
+    const std::string error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot create a renderer: " + error);
+  }
+  textures_ = std::make_unique<SdlTextures>(renderer_);
+  draw_ = std::make_unique<SdlDraw>(renderer_, *textures_, sprites);
+}
+
+SdlWindowScreen::~SdlWindowScreen() {
+  draw_.reset();
+  textures_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowScreen::Present(const render::DrawList& list) {
+  last_ = list;
+  draw_->Draw(list);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindowScreen::SaveScreenshot(const std::string& pngPath) {
+  draw_->Draw(last_);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) == 0 &&
+            IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+Vec2 SdlWindowScreen::OutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindowScreen::WindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindowScreen::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindowScreen::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+}  // namespace engine::sdl

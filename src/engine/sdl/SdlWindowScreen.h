@@ -1,0 +1,47 @@
+#pragma once
+// The game's window: resizable, drawn by a hardware renderer with vsync where the system offers
+// one (falling back to software), through the same drawing path as every other screen.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/SdlDraw.h"
+#include "engine/sdl/SdlTextures.h"
+
+namespace engine::sdl {
+
+class SdlWindowScreen : public render::Screen {
+ public:
+  // Starts SDL's video subsystem for as long as the window lives; throws when no window can open.
+  SdlWindowScreen(const render::SpriteLibrary& sprites, const std::string& title, int width = 1068,
+                  int height = 600);
+  ~SdlWindowScreen() override;
+  SdlWindowScreen(const SdlWindowScreen&) = delete;
+  SdlWindowScreen& operator=(const SdlWindowScreen&) = delete;
+
+  void Present(const render::DrawList& list) override;
+  // Draws the last presented frame again and reads it back.
+  bool SaveScreenshot(const std::string& pngPath) override;
+  Vec2 OutputSize() const override;
+  Vec2 WindowSize() const override;
+
+  // Between a window and the desktop-sized fullscreen.
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
+
+  SDL_Window* Window() const { return window_; }
+  uint32_t WindowId() const { return SDL_GetWindowID(window_); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlTextures> textures_;
+  std::unique_ptr<SdlDraw> draw_;
+  render::DrawList last_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,201 @@
+#include "engine/sdl/SdlSurfaceScreen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/ScratchDir.h"
+
+namespace engine::sdl {
+namespace {
+
+using render::testing::ScratchDir;
+
+struct Rgba {
+  Uint8 r, g, b, a;
+};
+constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255},
+    kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};
+
+void Fill(SDL_Surface* s, int x, int y, int w, int h, Rgba c) {
+  const SDL_Rect r{x, y, w, h};
+  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+}
+
+// Writes assets/sprites/<name>.png and .json into the scratch folder.
+void WriteSheet(const ScratchDir& dir, const std::string& name, SDL_Surface* image,
+                const std::string& json) {
+  std::filesystem::create_directories(dir.Path() / "sprites");
+  ASSERT_EQ(IMG_SavePNG(image, (dir.Path() / "sprites" / (name + ".png")).c_str()), 0);
+  SDL_FreeSurface(image);
+  dir.Write("sprites/" + name + ".json", json);
+}
+
+SDL_Surface* NewImage(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  Fill(s, 0, 0, w, h, kClear);
+  return s;
+}
+
+// A sheet with: "arrow" 4x2, red left half and blue right half, pivot at its bottom-left corner;
+// "block" 4x4 green; "half" 4x4 mask, opaque only in its left half; "white" 4x4 to be tinted.
+// And a font with a solid 'A' (3x5) and 'B' (3x5), one pixel apart.
+class SdlSurfaceScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_Surface* art = NewImage(16, 8);
+    Fill(art, 0, 0, 2, 2, kRed);
+    Fill(art, 2, 0, 2, 2, kBlue);
+    Fill(art, 4, 0, 4, 4, kGreen);
+    Fill(art, 8, 0, 2, 4, kWhite);
+    Fill(art, 12, 0, 4, 4, kWhite);
+    WriteSheet(dir, "things", art, R"({"image": "things.png", "pixelsPerUnit": 100, "frames": {
+        "arrow": {"x": 0, "y": 0, "w": 4, "h": 2, "pivot": [0, 0]},
+        "block": {"x": 4, "y": 0, "w": 4, "h": 4},
+        "half": {"x": 8, "y": 0, "w": 4, "h": 4},
+        "white": {"x": 12, "y": 0, "w": 4, "h": 4}}})");
+    SDL_Surface* font = NewImage(6, 5);
+    Fill(font, 0, 0, 6, 5, kWhite);
+    WriteSheet(dir, "font", font, R"({"image": "font.png", "lineHeight": 5, "letterSpacing": 1,
+        "frames": {"g65": {"x": 0, "y": 0, "w": 3, "h": 5}, "g66": {"x": 3, "y": 0, "w": 3, "h": 5}}})");
+  }
+
+  ScratchDir dir;
+  render::SpriteLibrary sprites{dir.Path().string()};
+};
+
+bool Same(SDL_Color c, Rgba e) {
+  return c.r == e.r && c.g == e.g && c.b == e.b;
+}
+
+std::string Describe(SDL_Color c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// The default output is 1068x600: the world image (356x200) enlarged 3x. With the camera at the
+// origin, world point (x, y) lands on world pixel (178 + 100x, 100 - 100y), output pixel 3x that.
+TEST_F(SdlSurfaceScreenTest, DrawsMirroredAndMaskedSpritesAndText) {
+  SdlSurfaceScreen screen(sprites);
+  render::DrawList list;
+  list.clear = {0.2f, 0.2f, 0.2f, 1};
+  const auto& arrow = sprites.Frame("things/arrow");
+  list.sprites.push_back({.frame = &arrow, .position = {-1, 0}});
+  list.sprites.push_back({.frame = &arrow, .position = {1, 0}, .scale = {-1, 1}});
+  list.sprites.push_back({.frame = &sprites.Frame("things/block"),
+                          .position = {0, 0.5f},
+                          .mask = &sprites.Frame("things/half"),
+                          .maskPosition = {0, 0.5f}});
+  list.ui.push_back({.rect = {100, 100, 400, 100},
+                     .kind = render::UiKind::Text,
+                     .color = {1, 1, 0, 1},
+                     .text = "AB",
+                     .fontSize = 100});
+  screen.Present(list);
+
+  const std::string shot = (dir.Path() / "shot.png").string();
+  ASSERT_TRUE(screen.SaveScreenshot(shot));
+  SDL_Surface* saved = IMG_Load(shot.c_str());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->w, 1068);
+  EXPECT_EQ(saved->h, 600);
+  SDL_FreeSurface(saved);
+
+  const Rgba background{51, 51, 51, 255};
+  auto world = [&](int x, int y) { return screen.PixelAt(3 * x + 1, 3 * y + 1); };
+  const struct {
+    int x, y;
+    Rgba expected;
+    const char* what;
+  } cases[] = {
+      {78, 99, kRed, "plain arrow, left half"},
+      {81, 98, kBlue, "plain arrow, right half"},
+      {77, 99, background, "left of the plain arrow"},
+      {82, 99, background, "right of the plain arrow"},
+      {80, 97, background, "above the plain arrow"},
+      {274, 99, kBlue, "mirrored arrow: blue on the left"},
+      {277, 98, kRed, "mirrored arrow: red on the right, at its pivot"},
+      {278, 99, background, "right of the mirrored arrow"},
+      {176, 48, kGreen, "masked block inside the mask"},
+      {177, 51, kGreen, "masked block inside the mask"},
+      {178, 48, background, "masked block outside the mask"},
+      {179, 51, background, "masked block outside the mask"},
+  };
+  for (const auto& c : cases) {
+    const SDL_Color got = world(c.x, c.y);
+    EXPECT_TRUE(Same(got, c.expected))
+        << c.what << " at " << c.x << "," << c.y << ": " << Describe(got);
+  }
+
+  // Text: 20 canvas units per font pixel, 0.5556 output pixels per canvas unit. 'A' covers canvas
+  // x 100..160, y 100..200; the one-pixel gap before 'B' is canvas x 160..180.
+  EXPECT_TRUE(Same(screen.PixelAt(70, 520), {255, 255, 0, 255}))
+      << Describe(screen.PixelAt(70, 520));
+  EXPECT_TRUE(Same(screen.PixelAt(94, 520), background)) << Describe(screen.PixelAt(94, 520));
+  EXPECT_TRUE(Same(screen.PixelAt(115, 520), {255, 255, 0, 255}));
+  EXPECT_TRUE(Same(screen.PixelAt(70, 480), background)) << Describe(screen.PixelAt(70, 480));
+}
+
+TEST_F(SdlSurfaceScreenTest, SortsByOrderThenListAndTintsAndRotates) {
+  SdlSurfaceScreen screen(sprites, 356, 200);  // 1x: output pixels are world pixels
+  render::DrawList list;
+  const auto& block = sprites.Frame("things/block");
+  const auto& white = sprites.Frame("things/white");
+  const auto& arrow = sprites.Frame("things/arrow");
+  // Three blocks on one spot: the highest order wins, and of equal orders the later one.
+  list.sprites.push_back({.frame = &white, .tint = {1, 0, 0, 1}, .sortingOrder = 5});
+  list.sprites.push_back({.frame = &white, .tint = {0, 0, 1, 1}, .sortingOrder = 5});
+  list.sprites.push_back({.frame = &white, .tint = {0, 1, 0, 1}, .sortingOrder = -2});
+  // A tint above 1 is clamped; half alpha blends with the background.
+  list.sprites.push_back({.frame = &block, .position = {0.5f, 0}, .tint = {2, 2, 2, 0.5f}});
+  // A quarter turn counter-clockwise about the bottom-left pivot stands the arrow up,
+  // red at the bottom.
+  list.sprites.push_back({.frame = &arrow, .position = {-0.5f, 0}, .rotationDegrees = 90});
+  list.ui.push_back(
+      {.rect = {0, 0, 1920, 54}, .kind = render::UiKind::Solid, .color = {1, 1, 1, 1}});
+  screen.Present(list);
+
+  EXPECT_TRUE(Same(screen.PixelAt(176, 98), kBlue)) << Describe(screen.PixelAt(176, 98));
+  EXPECT_TRUE(Same(screen.PixelAt(179, 101), kBlue)) << Describe(screen.PixelAt(179, 101));
+  EXPECT_TRUE(Same(screen.PixelAt(180, 101), {0, 0, 0, 255}));
+  const SDL_Color faded = screen.PixelAt(228, 100);
+  EXPECT_NEAR(faded.g, 128, 2) << Describe(faded);  // green at half strength over black
+  EXPECT_EQ(faded.r, 0);
+  EXPECT_TRUE(Same(screen.PixelAt(127, 99), kRed)) << Describe(screen.PixelAt(127, 99));
+  EXPECT_TRUE(Same(screen.PixelAt(127, 96), kBlue)) << Describe(screen.PixelAt(127, 96));
+  EXPECT_TRUE(Same(screen.PixelAt(129, 99), {0, 0, 0, 255})) << Describe(screen.PixelAt(129, 99));
+  // The solid bar over the bottom 54 of 1080 canvas units: the bottom 10 output rows.
+  EXPECT_TRUE(Same(screen.PixelAt(10, 195), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(10, 185), {0, 0, 0, 255}));
+}
+
+TEST_F(SdlSurfaceScreenTest, LetterboxesOddOutputsAndSkipsTextWithoutAFont) {
+  render::SpriteLibrary noFont((dir.Path() / "elsewhere").string());
+  SdlSurfaceScreen screen(noFont, 800, 600);
+  render::DrawList list;
+  list.clear = {1, 1, 1, 1};
+  list.ui.push_back({.rect = {0, 0, 1920, 1080}, .kind = render::UiKind::Text, .text = "AB"});
+  screen.Present(list);
+  // The world is 2x (712x400) at (44, 100), black bars around it.
+  EXPECT_TRUE(Same(screen.PixelAt(44, 100), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(755, 499), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(43, 300), {0, 0, 0, 255}));
+  EXPECT_TRUE(Same(screen.PixelAt(400, 99), {0, 0, 0, 255}));
+  EXPECT_TRUE(Same(screen.PixelAt(400, 500), {0, 0, 0, 255}));
+}
+
+TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
+  dir.Write("sprites/ghost.json", R"({"frames": {"a": {"x": 0, "y": 0, "w": 1, "h": 1}}})");
+  SdlSurfaceScreen screen(sprites);
+  render::DrawList list;
+  list.sprites.push_back({.frame = &sprites.Frame("ghost/a")});
+  try {
+    screen.Present(list);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("ghost.png"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace engine::sdl

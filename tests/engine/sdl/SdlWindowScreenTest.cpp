@@ -1,0 +1,48 @@
+#include "engine/sdl/SdlWindowScreen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/ScratchDir.h"
+
+namespace engine::sdl {
+namespace {
+
+// The window opens on SDL's dummy video driver unless a driver was chosen outside.
+TEST(SdlWindowScreen, OpensDrawsAndReadsBackAFrame) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  render::testing::ScratchDir dir;
+  render::SpriteLibrary sprites(dir.Path().string());
+  SdlWindowScreen screen(sprites, "test");
+  EXPECT_EQ(screen.WindowSize(), (Vec2{1068, 600}));
+
+  render::DrawList list;
+  list.clear = {0, 1, 0, 1};
+  list.ui.push_back(
+      {.rect = {0, 0, 960, 1080}, .kind = render::UiKind::Solid, .color = {1, 0, 0, 1}});
+  screen.Present(list);
+
+  const std::string shot = (dir.Path() / "window.png").string();
+  ASSERT_TRUE(screen.SaveScreenshot(shot));
+  SDL_Surface* image = IMG_Load(shot.c_str());
+  ASSERT_NE(image, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(image);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, static_cast<int>(screen.OutputSize().x));
+  auto pixel = [&](int x, int y) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x], rgba->format, &r, &g,
+                &b, &a);
+    return std::array<int, 3>{r, g, b};
+  };
+  const int w = rgba->w, h = rgba->h;
+  EXPECT_EQ(pixel(w / 4, h / 2), (std::array<int, 3>{255, 0, 0}));      // the interface, left half
+  EXPECT_EQ(pixel(3 * w / 4, h / 2), (std::array<int, 3>{0, 255, 0}));  // the world
+  SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+}  // namespace engine::sdl
