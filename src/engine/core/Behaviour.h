@@ -2,6 +2,7 @@
 // The base of the game's behaviours: one class per kind of scene object, driven by the engine
 // through the frame loop's steps. A behaviour meets others only through fields, public
 // operations and the shared state, never by calling their per-frame steps.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,10 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(Object& /*other*/) {}
   virtual void OnCollisionStay(const Collision& /*c*/) {}
   virtual void OnCollisionExit(Object& /*other*/) {}
+
+  // Operations that interface buttons name in scene files (e.g. "Play", "DirLeft"). Returns
+  // false when this kind has no operation of that name.
+  virtual bool Call(const std::string& /*operation*/) { return false; }
 
   // Timed sequences.
   void StartSequence(Task t);

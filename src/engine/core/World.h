@@ -18,6 +18,12 @@ class Behaviour;
 class Templates;
 struct Services;
 
+// A per-scene service that lives as long as its world (the physics scene, for example).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+};
+
 class World {
  public:
   World(std::string sceneName, Services& services, const SchedulerClock& clock);
@@ -69,6 +75,20 @@ class World {
   const std::vector<Object*>& objects() const { return objects_; }
   const std::vector<Object*>& roots() const { return roots_; }
 
+  // Per-scene systems, one of each type.
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+
   // Frame-loop steps.
   void RunPendingStarts();
   void RunUpdates();
@@ -87,6 +107,8 @@ class World {
 
   std::string sceneName_;
   Services& services_;
+  // Declared before the objects so that they outlive every object's leave-world hook.
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
   const SchedulerClock& clock_;
   Scheduler scheduler_;
   uint64_t nextId_ = 1;

@@ -1,0 +1,32 @@
+#pragma once
+// An anchored rectangle of the on-screen interface, in units of the 1920 x 1080 reference canvas
+// (y up). Anchors are fractions of the parent rectangle (the canvas at the top); the pivot is a
+// fraction of this rectangle; the anchored position places the pivot relative to the anchors.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+class RectTransform : public Component {
+  FP_KIND(RectTransform)
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};  // the size when both anchors coincide
+
+  void Fields(FieldVisitor& v) override {
+    v("anchorMin", anchorMin);
+    v("anchorMax", anchorMax);
+    v("pivot", pivot);
+    v("anchoredPosition", anchoredPosition);
+    v("sizeDelta", sizeDelta);
+  }
+
+  void SetSize(Vec2 size) { sizeDelta = size; }
+  // The rectangle on the canvas, resolved through the parents' rectangles.
+  Rect CanvasRect(Vec2 canvasSize) const;
+};
+
+}  // namespace engine::ui
