@@ -1,0 +1,68 @@
+#include "engine/audio/VoiceLedger.h"
+
+#include <utility>
+
+namespace engine::audio {
+
+SourceId VoiceLedger::CreateSource() {
+  SourceId id = nextId_++;
+  sources_[id];
+  return id;
+}
+
+VoiceLedger::Voice VoiceLedger::MakeVoice(ClipId clip, double seconds, bool loop) {
+  return Voice{clip, seconds, loop || seconds <= 0};
+}
+
+void VoiceLedger::PlayOneShot(SourceId source, ClipId clip, double seconds) {
+  auto it = sources_.find(source);
+  if (it == sources_.end() || clip == kNoClip) return;
+  it->second.oneShots.push_back(MakeVoice(clip, seconds, false));
+}
+
+void VoiceLedger::Play(SourceId source, ClipId clip, double seconds, bool loop) {
+  auto it = sources_.find(source);
+  if (it == sources_.end()) return;
+  it->second.hasMain = clip != kNoClip;
+  it->second.main = MakeVoice(clip, seconds, loop);
+}
+
+void VoiceLedger::Stop(SourceId source) {
+  auto it = sources_.find(source);
+  if (it == sources_.end()) return;
+  it->second.hasMain = false;
+  it->second.oneShots.clear();
+}
+
+bool VoiceLedger::IsPlaying(SourceId source) const {
+  auto it = sources_.find(source);
+  return it != sources_.end() && (it->second.hasMain || !it->second.oneShots.empty());
+}
+
+std::vector<ClipId> VoiceLedger::Sounding(SourceId source) const {
+  std::vector<ClipId> clips;
+  auto it = sources_.find(source);
+  if (it == sources_.end()) return clips;
+  if (it->second.hasMain) clips.push_back(it->second.main.clip);
+  for (const Voice& v : it->second.oneShots) clips.push_back(v.clip);
+  return clips;
+}
+
+void VoiceLedger::Advance(double seconds) {
+  if (paused_ || seconds <= 0) return;
+  auto runsOut = [seconds](Voice& v) {
+    if (v.endless) return false;
+    v.left -= seconds;
+    return v.left <= 0;
+  };
+  for (auto& entry : sources_) {
+    Source& source = entry.second;
+    if (source.hasMain && runsOut(source.main)) source.hasMain = false;
+    std::vector<Voice> still;
+    for (Voice& v : source.oneShots)
+      if (!runsOut(v)) still.push_back(v);
+    source.oneShots = std::move(still);
+  }
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,190 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/audio/ClipInfo.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kStereo = 2;
+constexpr int kBufferFrames = 1024;
+constexpr int kFirstChannels = 32;
+// Past this many voices at once the oldest is cut rather than growing further.
+constexpr int kMostChannels = 256;
+
+}  // namespace
+
+void SdlAudio::ChunkFree::operator()(Mix_Chunk* chunk) const {
+  Mix_FreeChunk(chunk);
+}
+
+SdlAudio::SdlAudio(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_Log("Sound is off: %s", SDL_GetError());
+    return;
+  }
+  initedAudio_ = true;
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    SDL_Log("Ogg sounds cannot be decoded: %s", Mix_GetError());
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
+    SDL_Log("Sound is off: %s", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    initedAudio_ = false;
+    return;
+  }
+  open_ = true;
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
+  ApplyVolume();
+}
+
+SdlAudio::~SdlAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    chunks_.clear();  // before the device closes
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+audio::ClipId SdlAudio::LoadClip(const std::string& assetPath) {
+  if (audio::ClipId known = clips_.Find(assetPath)) return known;
+  std::string file = audio::AssetFile(assetsRoot_, assetPath);
+  if (!open_) return clips_.Add(assetPath, audio::ReadClipInfo(file).seconds);
+
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV(file.c_str()));
+  if (!chunk)
+    throw std::runtime_error("sound '" + assetPath + "' (" + file + "): " + Mix_GetError());
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  double seconds = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+    double bytesPerFrame = double(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    seconds = double(chunk->alen) / (bytesPerFrame * frequency);
+  }
+  chunks_.push_back(std::move(chunk));
+  return clips_.Add(assetPath, seconds);
+}
+
+audio::SourceId SdlAudio::CreateSource() {
+  return ledger_.CreateSource();
+}
+
+void SdlAudio::DestroySource(audio::SourceId source) {
+  if (!ledger_.Has(source)) return;
+  StopSource(source);
+  if (open_) {
+    for (size_t ch = 0; ch < channels_.size(); ++ch) {
+      if (channels_[ch].source != source) continue;
+      Mix_GroupChannel(static_cast<int>(ch), -1);
+      channels_[ch] = {};
+    }
+  }
+  mainChannel_.erase(source);
+  ledger_.DestroySource(source);
+}
+
+int SdlAudio::FreeChannel() {
+  int ch = Mix_GroupAvailable(-1);
+  if (ch >= 0) return ch;
+  int count = static_cast<int>(channels_.size());
+  if (count < kMostChannels) {
+    int grown = Mix_AllocateChannels(std::min(count * 2, kMostChannels));
+    channels_.resize(static_cast<size_t>(grown));
+    ApplyVolume();
+    if (grown > count) return count;
+  }
+  ch = Mix_GroupOldest(-1);
+  if (ch >= 0) Mix_HaltChannel(ch);
+  return ch;
+}
+
+int SdlAudio::Start(audio::SourceId source, audio::ClipId clip, bool loop, bool main) {
+  int ch = FreeChannel();
+  if (ch < 0) return -1;
+  Mix_GroupChannel(ch, source);
+  channels_[static_cast<size_t>(ch)] = {source, main};
+  if (Mix_PlayChannel(ch, chunks_[static_cast<size_t>(clip - 1)].get(), loop ? -1 : 0) < 0) {
+    SDL_Log("Sound '%s' did not play: %s", clips_.Path(clip).c_str(), Mix_GetError());
+    return -1;
+  }
+  if (paused_) Mix_Pause(ch);
+  return ch;
+}
+
+void SdlAudio::PlayOneShot(audio::SourceId source, audio::ClipId clip) {
+  if (!ledger_.Has(source) || !clips_.Has(clip)) return;
+  if (!open_) return ledger_.PlayOneShot(source, clip, clips_.Duration(clip));
+  Start(source, clip, false, false);
+}
+
+void SdlAudio::Play(audio::SourceId source, audio::ClipId clip, bool loop) {
+  if (!ledger_.Has(source)) return;
+  if (!open_) return ledger_.Play(source, clip, clips_.Duration(clip), loop);
+  auto it = mainChannel_.find(source);
+  if (it != mainChannel_.end()) {
+    ChannelUse& use = channels_[static_cast<size_t>(it->second)];
+    // The channel may have been handed to another voice since the main voice ended.
+    if (use.source == source && use.main) {
+      Mix_HaltChannel(it->second);
+      use.main = false;
+    }
+    mainChannel_.erase(it);
+  }
+  if (!clips_.Has(clip)) return;
+  int ch = Start(source, clip, loop, true);
+  if (ch >= 0) mainChannel_[source] = ch;
+}
+
+void SdlAudio::StopSource(audio::SourceId source) {
+  if (!ledger_.Has(source)) return;
+  if (!open_) return ledger_.Stop(source);
+  Mix_HaltGroup(source);
+}
+
+bool SdlAudio::IsPlaying(audio::SourceId source) const {
+  if (!ledger_.Has(source)) return false;
+  if (!open_) return ledger_.IsPlaying(source);
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].source == source && Mix_Playing(static_cast<int>(ch)) != 0) return true;
+  return false;
+}
+
+void SdlAudio::ApplyVolume() {
+  int level = static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+  Mix_MasterVolume(level);
+#else
+  Mix_Volume(-1, level);
+#endif
+}
+
+void SdlAudio::SetMasterVolume(float volume) {
+  volume_ = audio::ClampVolume(volume);
+  if (open_) ApplyVolume();
+}
+
+void SdlAudio::SetPaused(bool paused) {
+  paused_ = paused;
+  ledger_.SetPaused(paused);
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+void SdlAudio::Update(double realSeconds) {
+  if (!open_) ledger_.Advance(realSeconds);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,299 @@
+#include "engine/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <utility>
+
+namespace engine::sdl {
+namespace {
+
+using input::Key;
+
+// The mouse is one more pointer; SDL finger ids are never negative in practice.
+constexpr int64_t kMousePointer = -1;
+// A stick counts as pushed past 35% of its travel: raw axes are -1, 0 or +1.
+constexpr int kStickDeadZone = 32767 * 35 / 100;
+// Where touches land when SDL names no window (the canvas' own size).
+constexpr float kCanvasWidth = 1920, kCanvasHeight = 1080;
+
+std::optional<Key> KeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_f:
+      return Key::F;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_s:
+      return Key::S;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Gamepad buttons that stand for keys: A jumps, X or B swings the hammer, Back is the back key.
+std::optional<Key> KeyOfButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::F;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+int Digital(int raw) {
+  return raw > kStickDeadZone ? 1 : raw < -kStickDeadZone ? -1 : 0;
+}
+int Sign(int v) {
+  return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+bool Held(const std::bitset<input::kKeyCount>& keys, Key key) {
+  return keys.test(static_cast<size_t>(key));
+}
+
+}  // namespace
+
+SdlInput::SdlInput(CanvasMapper toCanvas) : toCanvas_(std::move(toCanvas)) {
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+    initedEvents_ = true;
+  else
+    SDL_Log("Input events are off: %s", SDL_GetError());
+  // Already plugged pads arrive as device-added events on the first poll.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    initedPads_ = true;
+  else
+    SDL_Log("Gamepads are off: %s", SDL_GetError());
+}
+
+SdlInput::~SdlInput() {
+  for (auto& entry : pads_)
+    if (entry.second.controller) SDL_GameControllerClose(entry.second.controller);
+  if (initedPads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (initedEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+int SdlInput::GamepadCount() const {
+  int count = 0;
+  for (const auto& entry : pads_) count += entry.second.controller != nullptr;
+  return count;
+}
+
+const input::InputState& SdlInput::Poll() {
+  input::InputState next;
+  state_ = std::move(next);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  FinishFrame();
+  return state_;
+}
+
+void SdlInput::Press(Key key) {
+  state_.SetKeyDown(key);
+  if (key == Key::F11) state_.toggleFullscreen = true;
+}
+
+void SdlInput::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      state_.quitRequested = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      state_.willEnterBackground = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      state_.didEnterForeground = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        state_.focusLost = true;
+        keyboardHeld_.reset();  // the key-up events go to whoever has the focus now
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        state_.focusGained = true;
+      }
+      break;
+
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      std::optional<Key> key = KeyOf(e.key.keysym.sym);
+      if (!key) break;
+      bool down = e.type == SDL_KEYDOWN;
+      keyboardHeld_.set(static_cast<size_t>(*key), down);
+      if (!down || e.key.repeat) break;
+      Press(*key);
+      if (*key == Key::Enter && (e.key.keysym.mod & KMOD_ALT)) state_.toggleFullscreen = true;
+      break;
+    }
+
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events of their own; SDL's mouse copies of them are dropped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        PointerDown(kMousePointer, toCanvas_({float(e.button.x), float(e.button.y)}));
+      else
+        PointerUp(kMousePointer, toCanvas_({float(e.button.x), float(e.button.y)}));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (pointers_.count(kMousePointer))
+        PointerMove(kMousePointer, toCanvas_({float(e.motion.x), float(e.motion.y)}));
+      break;
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse's copies of itself
+      Vec2 at = FingerToCanvas(e.tfinger.windowID, e.tfinger.x, e.tfinger.y);
+      int64_t id = e.tfinger.fingerId;
+      if (e.type == SDL_FINGERDOWN)
+        PointerDown(id, at);
+      else if (e.type == SDL_FINGERMOTION)
+        PointerMove(id, at);
+      else
+        PointerUp(id, at);
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED:
+      PadAdded(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      PadRemoved(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (e.cbutton.button >= 32) break;
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      pads_[e.cbutton.which].buttons.set(e.cbutton.button, down);
+      std::optional<Key> key = KeyOfButton(e.cbutton.button);
+      if (key && down) Press(*key);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      Pad& pad = pads_[e.caxis.which];
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = Digital(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = -Digital(e.caxis.value);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Vec2 SdlInput::FingerToCanvas(uint32_t windowId, float x, float y) const {
+  SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+  if (!window) window = SDL_GetMouseFocus();
+  if (!window) window = SDL_GetKeyboardFocus();
+  int w = 0, h = 0;
+  if (window) SDL_GetWindowSize(window, &w, &h);
+  // Finger positions are fractions of the window; with no window to measure, of the canvas.
+  if (w <= 0 || h <= 0) return {x * kCanvasWidth, (1 - y) * kCanvasHeight};
+  return toCanvas_({x * float(w), y * float(h)});
+}
+
+void SdlInput::PointerDown(int64_t pointer, Vec2 at) {
+  if (pointers_.count(pointer)) PointerUp(pointer, at);  // a lost up event
+  int finger = 0;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (const auto& entry : pointers_)
+      if (entry.second == finger) taken = true;
+    if (taken) ++finger;
+  }
+  pointers_[pointer] = finger;
+  state_.touches.push_back({finger, at, input::Phase::Began});
+}
+
+void SdlInput::PointerMove(int64_t pointer, Vec2 at) {
+  auto it = pointers_.find(pointer);
+  if (it == pointers_.end()) return;
+  // Several moves of one finger in a frame read as one, at the last place.
+  for (auto t = state_.touches.rbegin(); t != state_.touches.rend(); ++t) {
+    if (t->finger != it->second) continue;
+    if (t->phase == input::Phase::Moved) {
+      t->canvasPos = at;
+      return;
+    }
+    break;
+  }
+  state_.touches.push_back({it->second, at, input::Phase::Moved});
+}
+
+void SdlInput::PointerUp(int64_t pointer, Vec2 at) {
+  auto it = pointers_.find(pointer);
+  if (it == pointers_.end()) return;
+  state_.touches.push_back({it->second, at, input::Phase::Ended});
+  pointers_.erase(it);
+}
+
+void SdlInput::PadAdded(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) {
+    SDL_Log("Gamepad %d could not be opened: %s", deviceIndex, SDL_GetError());
+    return;
+  }
+  int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  Pad& pad = pads_[id];
+  if (pad.controller)
+    SDL_GameControllerClose(controller);  // already open; SDL counts each open
+  else
+    pad.controller = controller;
+}
+
+void SdlInput::PadRemoved(int32_t instanceId) {
+  auto it = pads_.find(instanceId);
+  if (it == pads_.end()) return;
+  if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+  pads_.erase(it);
+}
+
+void SdlInput::FinishFrame() {
+  state_.keysHeld = keyboardHeld_;
+  int h = int(Held(keyboardHeld_, Key::Right) || Held(keyboardHeld_, Key::D)) -
+          int(Held(keyboardHeld_, Key::Left) || Held(keyboardHeld_, Key::A));
+  int v = int(Held(keyboardHeld_, Key::Up) || Held(keyboardHeld_, Key::W)) -
+          int(Held(keyboardHeld_, Key::Down) || Held(keyboardHeld_, Key::S));
+  for (const auto& entry : pads_) {
+    const Pad& pad = entry.second;
+    for (int b = 0; b < 32; ++b)
+      if (pad.buttons.test(static_cast<size_t>(b)))
+        if (std::optional<Key> key = KeyOfButton(b)) state_.SetKeyHeld(*key);
+    int padH = int(pad.buttons.test(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) -
+               int(pad.buttons.test(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    int padV = int(pad.buttons.test(SDL_CONTROLLER_BUTTON_DPAD_UP)) -
+               int(pad.buttons.test(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    h += padH != 0 ? padH : pad.stickX;
+    v += padV != 0 ? padV : pad.stickY;
+  }
+  state_.horizontal = float(Sign(h));
+  state_.vertical = float(Sign(v));
+}
+
+}  // namespace engine::sdl

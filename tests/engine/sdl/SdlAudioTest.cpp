@@ -1,0 +1,84 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/audio/TestSounds.h"
+
+namespace engine::sdl {
+namespace {
+
+// Opens on SDL's dummy audio driver (or on a driver that does not exist) in a folder with a long
+// theme and a short effect.
+struct SdlAudioTest : ::testing::Test {
+  std::filesystem::path root = testsounds::Folder();
+  void SetUp() override {
+    testsounds::Write(root / "sounds/theme.wav", testsounds::Wav(44100 * 4, 2));
+    testsounds::Write(root / "sounds/jump.wav", testsounds::Wav(44100 * 2));
+  }
+  void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+// What every device must do with a music source and an effects source, sounding or not. Clips
+// are seconds long so none ends while the checks run.
+void PlaysAndStops(audio::AudioDevice& audio) {
+  audio::ClipId theme = audio.LoadClip("sounds/theme.wav");
+  audio::ClipId jump = audio.LoadClip("sounds/jump.wav");
+  EXPECT_EQ(audio.LoadClip("sounds/jump.wav"), jump);
+  EXPECT_NEAR(audio.ClipDuration(theme), 4.0, 1e-3);
+  EXPECT_NEAR(audio.ClipDuration(jump), 2.0, 1e-3);
+  audio::SourceId music = audio.CreateSource();
+  audio::SourceId effects = audio.CreateSource();
+
+  audio.Play(music, theme, true);
+  for (int i = 0; i < 40; ++i) audio.PlayOneShot(effects, jump);  // more voices than channels
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_TRUE(audio.IsPlaying(effects));
+
+  audio.SetPaused(true);
+  audio.PlayOneShot(effects, jump);
+  audio.Update(10);
+  EXPECT_TRUE(audio.IsPlaying(music)) << "a paused voice still counts";
+  audio.SetPaused(false);
+  EXPECT_FALSE(audio.Paused());
+
+  audio.StopSource(effects);
+  EXPECT_FALSE(audio.IsPlaying(effects));
+  EXPECT_TRUE(audio.IsPlaying(music));
+  audio.Play(music, theme, false);  // restart: still one main voice
+  audio.StopSource(music);
+  EXPECT_FALSE(audio.IsPlaying(music));
+
+  audio.SetMasterVolume(0);
+  audio.PlayOneShot(effects, jump);
+  EXPECT_EQ(audio.MasterVolume(), 0.0f);
+  EXPECT_TRUE(audio.IsPlaying(effects));
+  audio.SetMasterVolume(2);
+  EXPECT_EQ(audio.MasterVolume(), 1.0f);
+
+  audio.DestroySource(effects);
+  EXPECT_FALSE(audio.IsPlaying(effects));
+  audio.PlayOneShot(effects, jump);
+  EXPECT_FALSE(audio.IsPlaying(effects));
+
+  EXPECT_THROW(audio.LoadClip("sounds/none.wav"), std::runtime_error);
+}
+
+TEST_F(SdlAudioTest, DummyDeviceOpensAndPlays) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(root.string());
+  EXPECT_TRUE(audio.Sounding());
+  PlaysAndStops(audio);
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceItCarriesOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlAudio audio(root.string());
+  EXPECT_FALSE(audio.Sounding());
+  PlaysAndStops(audio);
+}
+
+}  // namespace
+}  // namespace engine::sdl
