@@ -22,7 +22,8 @@ struct Touch {
   }
 };
 
-struct InputState {
+class InputState {
+ public:
   float horizontal = 0;             // -1 left, 0, +1 right
   float vertical = 0;               // -1 down, 0, +1 up
   std::bitset<kKeyCount> keysDown;  // went down during this frame

@@ -152,11 +152,16 @@ void SdlAudio::StopSource(audio::SourceId source) {
 }
 
 bool SdlAudio::IsPlaying(audio::SourceId source) const {
-  if (!ledger_.Has(source)) return false;
-  if (!open_) return ledger_.IsPlaying(source);
+  return VoiceCount(source) > 0;
+}
+
+int SdlAudio::VoiceCount(audio::SourceId source) const {
+  if (!ledger_.Has(source)) return 0;
+  if (!open_) return static_cast<int>(ledger_.Sounding(source).size());
+  int count = 0;
   for (size_t ch = 0; ch < channels_.size(); ++ch)
-    if (channels_[ch].source == source && Mix_Playing(static_cast<int>(ch)) != 0) return true;
-  return false;
+    count += channels_[ch].source == source && Mix_Playing(static_cast<int>(ch)) != 0;
+  return count;
 }
 
 void SdlAudio::ApplyVolume() {

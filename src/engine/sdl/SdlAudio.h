@@ -24,6 +24,8 @@ class SdlAudio : public audio::AudioDevice {
 
   // False when no device opened and the service runs silently.
   bool Sounding() const { return open_; }
+  // How many voices of the source are sounding (paused ones included).
+  int VoiceCount(audio::SourceId source) const;
 
   audio::ClipId LoadClip(const std::string& assetPath) override;
   double ClipDuration(audio::ClipId clip) const override { return clips_.Duration(clip); }

@@ -21,9 +21,9 @@ struct SdlAudioTest : ::testing::Test {
   void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
-// What every device must do with a music source and an effects source, sounding or not. Clips
+// What the service must do with a music source and an effects source, sounding or not. Clips
 // are seconds long so none ends while the checks run.
-void PlaysAndStops(audio::AudioDevice& audio) {
+void PlaysAndStops(SdlAudio& audio) {
   audio::ClipId theme = audio.LoadClip("sounds/theme.wav");
   audio::ClipId jump = audio.LoadClip("sounds/jump.wav");
   EXPECT_EQ(audio.LoadClip("sounds/jump.wav"), jump);
@@ -36,6 +36,7 @@ void PlaysAndStops(audio::AudioDevice& audio) {
   for (int i = 0; i < 40; ++i) audio.PlayOneShot(effects, jump);  // more voices than channels
   EXPECT_TRUE(audio.IsPlaying(music));
   EXPECT_TRUE(audio.IsPlaying(effects));
+  EXPECT_EQ(audio.VoiceCount(effects), 40);
 
   audio.SetPaused(true);
   audio.PlayOneShot(effects, jump);
@@ -47,7 +48,11 @@ void PlaysAndStops(audio::AudioDevice& audio) {
   audio.StopSource(effects);
   EXPECT_FALSE(audio.IsPlaying(effects));
   EXPECT_TRUE(audio.IsPlaying(music));
-  audio.Play(music, theme, false);  // restart: still one main voice
+  // Play restarts the one main voice; one-shots on the same source keep sounding beside it.
+  audio.Play(music, theme, false);
+  audio.PlayOneShot(music, jump);
+  audio.Play(music, jump, true);
+  EXPECT_EQ(audio.VoiceCount(music), 2);
   audio.StopSource(music);
   EXPECT_FALSE(audio.IsPlaying(music));
 
