@@ -2,6 +2,8 @@
 // One tile map of a grid. Its tiles come from the grid's map file (the layer named after this
 // object); a solid map's collision shape follows its tiles, changed tiles colliding differently
 // from the next physics step. The solid body carries the object's tag and layer.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,10 @@ class TileMap : public Component {
   Int3 WorldToCell(Vec3 world) const;
   Vec3 GetCellCenterWorld(Int3 cell) const;
   const Tile* FindTile(const std::string& name) const;
+  // Calls `fn` for every tile whose cell overlaps the world rectangle (for drawing visible cells).
+  void ForEachTileIn(Rect world, const std::function<void(Int3, const Tile&)>& fn) const;
+  // The tile's sprite reference to draw now (animated tiles advance with game time).
+  std::string SpriteOf(const Tile& tile, double gameTime) const;
 
   void OnEnterWorld() override;
   void OnLeaveWorld() override;
