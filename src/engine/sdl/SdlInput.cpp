@@ -108,7 +108,10 @@ const input::InputState& SdlInput::Poll() {
   input::InputState next;
   state_ = std::move(next);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (SDL_PollEvent(&event)) {
+    if (observer_) observer_(event);
+    Handle(event);
+  }
   FinishFrame();
   return state_;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/input/InputDevice.h"
@@ -29,6 +30,11 @@ class SdlInput : public input::InputDevice {
   const input::InputState& Poll() override;
   // Gamepads plugged in and opened.
   int GamepadCount() const;
+  // Sees every event Poll() takes from the queue, before it is read as input, so the window and
+  // drawing code can follow resizes and the like without a queue of their own.
+  void SetEventObserver(std::function<void(const SDL_Event&)> observer) {
+    observer_ = std::move(observer);
+  }
 
  private:
   struct Pad {
@@ -49,6 +55,7 @@ class SdlInput : public input::InputDevice {
   void FinishFrame();
 
   CanvasMapper toCanvas_;
+  std::function<void(const SDL_Event&)> observer_;
   bool initedEvents_ = false;
   bool initedPads_ = false;
   input::InputState state_;

@@ -13,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A music source and an effects source, as a level's sound manager has them.
-struct TwoSources : ::testing::Test {
+struct RecordingAudioSources : ::testing::Test {
   RecordingAudio audio;
   SourceId music = audio.CreateSource();
   SourceId effects = audio.CreateSource();
@@ -23,7 +23,7 @@ struct TwoSources : ::testing::Test {
   ClipId brick = audio.LoadClip("sounds/brick.wav");
 };
 
-TEST_F(TwoSources, StopCutsOneShotsOfThatSourceOnly) {
+TEST_F(RecordingAudioSources, StopCutsOneShotsOfThatSourceOnly) {
   audio.Play(music, theme, true);
   audio.SetFrame(10);
   audio.PlayOneShot(effects, jump);
@@ -36,7 +36,7 @@ TEST_F(TwoSources, StopCutsOneShotsOfThatSourceOnly) {
   EXPECT_EQ(audio.Sounding(music), (Lines{"sounds/theme.wav"}));
 }
 
-TEST_F(TwoSources, OneShotsInOneFrameAllSound) {
+TEST_F(RecordingAudioSources, OneShotsInOneFrameAllSound) {
   audio.SetFrame(3);
   audio.PlayOneShot(effects, jump);
   audio.PlayOneShot(effects, brick);
@@ -46,7 +46,7 @@ TEST_F(TwoSources, OneShotsInOneFrameAllSound) {
   EXPECT_EQ(audio.EventsAt(3).size(), 3u);
 }
 
-TEST_F(TwoSources, PlayReplacesTheMainVoiceAndKeepsOneShots) {
+TEST_F(RecordingAudioSources, PlayReplacesTheMainVoiceAndKeepsOneShots) {
   audio.Play(music, theme, true);
   audio.PlayOneShot(music, jump);
   audio.Play(music, bonus, false);
@@ -58,7 +58,7 @@ TEST_F(TwoSources, PlayReplacesTheMainVoiceAndKeepsOneShots) {
   EXPECT_FALSE(audio.IsPlaying(music));
 }
 
-TEST_F(TwoSources, VolumeIsClampedAndEveryCallStillRunsAtZero) {
+TEST_F(RecordingAudioSources, VolumeIsClampedAndEveryCallStillRunsAtZero) {
   audio.SetMasterVolume(0);
   audio.PlayOneShot(effects, jump);
   EXPECT_TRUE(audio.IsPlaying(effects));
@@ -73,7 +73,7 @@ TEST_F(TwoSources, VolumeIsClampedAndEveryCallStillRunsAtZero) {
                                      "0 volume 0", "0 volume 0"}));
 }
 
-TEST_F(TwoSources, DestroyedAndUnknownSourcesIgnorePlays) {
+TEST_F(RecordingAudioSources, DestroyedAndUnknownSourcesIgnorePlays) {
   audio.DestroySource(effects);
   audio.PlayOneShot(effects, jump);
   audio.Play(77, theme, true);

@@ -216,9 +216,12 @@ TEST_F(SdlInputTest, AppAndWindowEventsAreFlagsOfTheirFrame) {
   EXPECT_EQ(lost.Axis("Horizontal"), 0.0f);
   EXPECT_TRUE(lost.quitRequested);
 
+  std::vector<Uint32> seen;
+  input.SetEventObserver([&seen](const SDL_Event& event) { seen.push_back(event.type); });
   e.type = SDL_APP_DIDENTERFOREGROUND;
   Push(e);
   const auto& back = input.Poll();
+  EXPECT_EQ(seen, (std::vector<Uint32>{SDL_APP_DIDENTERFOREGROUND}));
   EXPECT_TRUE(back.didEnterForeground);
   EXPECT_FALSE(back.focusLost);
   EXPECT_FALSE(back.quitRequested);
