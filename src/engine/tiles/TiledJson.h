@@ -1,0 +1,44 @@
+#pragma once
+// Shared pieces of reading and writing the map editor's JSON files: whole-file reading with
+// errors that name the file, checked field access, custom properties, and the file layout.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::tiles::tiled {
+
+using Json = nlohmann::json;
+
+// "<file>: <what>", the form of every error these readers and writers throw.
+std::runtime_error FileError(const std::string& file, const std::string& what);
+
+// Reads and parses a whole file; throws when it cannot be read or is not JSON.
+Json ReadJsonFile(const std::string& file);
+// Writes the document in the editor's layout: one key a line, number arrays on one line, tile
+// data broken into rows of the chunk's width.
+void WriteJsonFile(const std::string& file, const Json& doc);
+std::string Layout(const Json& doc);
+
+// Field access for `obj` (described by `where`, e.g. "layer \"BrickMap\""), throwing a FileError
+// when the field is missing or of the wrong type.
+const Json& Field(const Json& obj, const char* key, const std::string& file,
+                  const std::string& where);
+std::int64_t IntField(const Json& obj, const char* key, const std::string& file,
+                      const std::string& where);
+std::string StringField(const Json& obj, const char* key, const std::string& file,
+                        const std::string& where);
+
+// The value of a custom property of an object ("properties": [{"name", "type", "value"}]),
+// or null when it has none of that name.
+const Json* FindProperty(const Json& obj, std::string_view name);
+// Sets (or, with an empty value, removes) a string property, keeping the list sorted by name.
+void SetStringProperty(Json& obj, const std::string& name, const std::string& value);
+
+std::string Quoted(std::string_view text);
+// The directory part of a path, with its trailing slash ("" for a bare file name).
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace engine::tiles::tiled
