@@ -1,0 +1,138 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string Reason(const std::string& what, int err) {
+  return what + ": " + std::strerror(err);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Returns 0 or an errno value.
+int WriteAll(int fd, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int FsyncRetrying(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::vector<uint8_t>> result;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) <= maxBytes) {
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    bool ok = true;
+    for (;;) {
+      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      // The file may grow while we read it; the limit holds for what we keep.
+      if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+        ok = false;
+        break;
+      }
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    if (ok) result = std::move(bytes);
+  }
+  ::close(fd);
+  return result;
+}
+
+std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string temp = path + ".tmp";
+  // A temporary file left by an earlier crash is ours to replace. Anything else there (a
+  // directory, say) makes the exclusive create below fail, and is left alone.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return Reason("cannot create " + temp, errno);
+
+  std::string failure;
+  if (int err = WriteAll(fd, bytes.data(), bytes.size()); err != 0) {
+    failure = Reason("cannot write " + temp, err);
+  } else if (int err2 = FsyncRetrying(fd); err2 != 0) {
+    failure = Reason("cannot flush " + temp, err2);
+  }
+  if (::close(fd) != 0 && failure.empty()) failure = Reason("cannot close " + temp, errno);
+  if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
+    failure = Reason("cannot rename " + temp + " to " + path, errno);
+  }
+  if (!failure.empty()) {
+    ::unlink(temp.c_str());
+    return failure;
+  }
+
+  // Makes the rename itself durable. The new content is already in place, so a directory that
+  // cannot be flushed (some file systems refuse) is not a failed write.
+  const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    FsyncRetrying(dirFd);
+    ::close(dirFd);
+  }
+  return "";
+}
+
+RenameResult RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
+  // A hard link is created only when the new name is free, which makes the check and the move
+  // one step; the old name is then dropped.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return RenameResult::Done;
+    const int err = errno;
+    ::unlink(to.c_str());  // Back to one name: the content stays under from.
+    if (error != nullptr) *error = Reason("cannot remove " + from, err);
+    return RenameResult::Failed;
+  }
+  if (errno == EEXIST) return RenameResult::TargetExists;
+
+  // No hard links here (a directory, or a file system without them): check, then rename.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return RenameResult::TargetExists;
+  if (::rename(from.c_str(), to.c_str()) == 0) return RenameResult::Done;
+  if (error != nullptr) *error = Reason("cannot rename " + from + " to " + to, errno);
+  return RenameResult::Failed;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Small file operations for the game's private files, written so that a crash or a full disk
+// never leaves a half-written file behind and nothing is ever silently overwritten.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// True when something (file, directory, or the target of a symbolic link) exists at path.
+bool PathExists(const std::string& path);
+
+// The whole content of a regular file, or none when it is missing, is not a regular file, cannot
+// be read, or is larger than maxBytes.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes);
+
+// Replaces path with bytes: writes path + ".tmp" in the same directory, flushes it to disk,
+// renames it over path and flushes the directory. Either path keeps its old content or it holds
+// all of bytes. On failure the temporary file this call made is removed and the reason is
+// returned; on success the result is "".
+std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+enum class RenameResult { Done, TargetExists, Failed };
+
+// Renames from to to unless something already exists at to, which is then left untouched.
+// error receives the reason of a Failed result.
+RenameResult RenameNoReplace(const std::string& from, const std::string& to, std::string* error);
+
+}  // namespace engine

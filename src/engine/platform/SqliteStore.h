@@ -1,0 +1,49 @@
+#pragma once
+// The key-value store kept in <datadir>/store.sqlite, so the values survive restarts of the app.
+#include <string>
+
+#include "engine/platform/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+class SqliteStore : public KeyValueStore {
+ public:
+  // Opens or creates <dataDir>/store.sqlite. Throws std::runtime_error when the file cannot be
+  // opened as a store (unwritable directory, a file that is not a database). Later failures of
+  // single reads or writes do not throw: they are written to log when one is given, and a failed
+  // read gives 0 / "".
+  explicit SqliteStore(const std::string& dataDir, Log* log = nullptr);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  static std::string FilePath(const std::string& dataDir) { return dataDir + "/store.sqlite"; }
+
+  int GetInt(const std::string& key) const override;
+  std::string GetString(const std::string& key) const override;
+  void SetInt(const std::string& key, int value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  bool HasKey(const std::string& key) const override;
+  void DeleteAll() override;
+  std::vector<StoreEntry> Keys() const override;
+
+ private:
+  bool Find(const std::string& key, StoreValue* out) const;
+  void Put(const std::string& key, const StoreValue& value);
+  void Fail(const char* what) const;
+  void Close();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* list_ = nullptr;
+  Log* log_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Reading and writing the save file <dataDir>/save.rag. No state of its own: every call opens,
+// reads or writes and closes the file.
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "flow/GameData.h"
+
+namespace engine {
+class Log;
+}
+
+namespace game {
+
+class SaveData {
+ public:
+  SaveData() = delete;
+
+  static std::string SavePath(const std::string& dataDir) { return dataDir + "/save.rag"; }
+  static bool SaveExists(const std::string& dataDir);
+
+  // Replaces the save file with data. The old file stays whole until the new one is complete on
+  // disk; a failed write leaves it as it was, reports nothing to the caller and writes one line
+  // to log.
+  static void SaveGame(const std::string& dataDir, const GameData& data, engine::Log& log);
+
+  // The record in the save file, or none when the file is missing or cannot be read as one.
+  static std::optional<GameData> LoadGame(const std::string& dataDir);
+
+  // When a save file exists but gives no record, moves it aside to
+  // save.rag.unreadable-<UTC time YYYYMMDDTHHMMSSZ> (with -1, -2, ... appended while that name is
+  // taken), writes one line to log and returns the new path; the game then starts afresh while
+  // the old bytes are kept. Nothing is ever deleted or overwritten. Gives none, touching nothing,
+  // when the file is missing or readable, and none (with one log line) when it cannot be moved.
+  static std::optional<std::string> QuarantineUnreadable(const std::string& dataDir,
+                                                         engine::Log& log);
+  // The same at a given time, so the name can be checked.
+  static std::optional<std::string> QuarantineUnreadable(const std::string& dataDir,
+                                                         engine::Log& log, std::time_t now);
+};
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/MemoryStore.h"
+#include "engine/platform/ScratchDir.h"
+#include "engine/platform/SqliteStore.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using engine::StoreEntry;
+using engine::StoreValue;
+using testing_support::ScratchDir;
+
+StoreValue Int(int v) {
+  return {StoreValue::Kind::Int, v, ""};
+}
+StoreValue Text(const std::string& t) {
+  return {StoreValue::Kind::Text, 0, t};
+}
+
+// Both stores must behave the same; each test runs against each.
+struct MemoryMaker {
+  std::unique_ptr<KeyValueStore> Make() { return std::make_unique<engine::MemoryStore>(); }
+};
+struct SqliteMaker {
+  ScratchDir dir;
+  std::unique_ptr<KeyValueStore> Make() {
+    return std::make_unique<engine::SqliteStore>(dir.path());
+  }
+};
+
+template <typename Maker>
+class KeyValueStoreContract : public testing::Test {
+ protected:
+  Maker maker;
+};
+using Makers = testing::Types<MemoryMaker, SqliteMaker>;
+TYPED_TEST_SUITE(KeyValueStoreContract, Makers);
+
+TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsZeroAndEmpty) {
+  auto store = this->maker.Make();
+  EXPECT_EQ(store->GetInt("BrickCount"), 0);
+  EXPECT_EQ(store->GetString("PickUpName"), "");
+  EXPECT_FALSE(store->HasKey("BrickCount"));
+  EXPECT_TRUE(store->Keys().empty());
+}
+
+TYPED_TEST(KeyValueStoreContract, SettingReplacesEitherKind) {
+  auto store = this->maker.Make();
+  store->SetInt("k", 5);
+  store->SetString("k", "five");
+  EXPECT_EQ(store->GetString("k"), "five");
+  EXPECT_EQ(store->GetInt("k"), 0);  // now a text: the integer reads as absent
+  store->SetInt("k", -7);
+  EXPECT_EQ(store->GetInt("k"), -7);
+  EXPECT_EQ(store->GetString("k"), "");
+  store->SetInt("k", -7);  // the same value again
+  EXPECT_EQ(store->Keys(), (std::vector<StoreEntry>{{"k", Int(-7)}}));
+}
+
+TYPED_TEST(KeyValueStoreContract, KeysAreListedInOrderWithTheirValues) {
+  auto store = this->maker.Make();
+  const std::string withNul("a\0b", 3);
+  store->SetInt("PickUpValue", INT32_MIN);
+  store->SetString("PickUpName", withNul);
+  store->SetInt("BirdCount", INT32_MAX);
+  store->SetString("", "\xC3\xA9t\xC3\xA9");  // an empty key and UTF-8 text are kept as given
+  EXPECT_EQ(store->Keys(), (std::vector<StoreEntry>{{"", Text("\xC3\xA9t\xC3\xA9")},
+                                                    {"BirdCount", Int(INT32_MAX)},
+                                                    {"PickUpName", Text(withNul)},
+                                                    {"PickUpValue", Int(INT32_MIN)}}));
+  EXPECT_EQ(store->GetString("PickUpName"), withNul);
+  EXPECT_TRUE(store->HasKey(""));
+}
+
+TYPED_TEST(KeyValueStoreContract, DeleteAllRemovesEveryKey) {
+  auto store = this->maker.Make();
+  store->SetInt("BrickCount", 3);
+  store->SetInt("adNo", 1);
+  store->SetString("PickUpName", "Eggplant");
+  store->DeleteAll();
+  EXPECT_TRUE(store->Keys().empty());
+  EXPECT_FALSE(store->HasKey("adNo"));
+  EXPECT_EQ(store->GetInt("BrickCount"), 0);
+  EXPECT_EQ(store->GetString("PickUpName"), "");
+  store->SetInt("BrickCount", 1);  // usable afterwards
+  EXPECT_EQ(store->GetInt("BrickCount"), 1);
+}
+
+TEST(SqliteStore, ValuesAndRemovalsSurviveReopening) {
+  ScratchDir dir;
+  {
+    engine::SqliteStore store(dir.path());
+    store.SetInt("adNo", 1);
+    store.SetInt("BrickCount", 12);
+    store.SetString("PickUpName", "Corn");
+    store.SetString("BrickCount", "twelve");
+  }
+  {
+    engine::SqliteStore store(dir.path());
+    EXPECT_EQ(store.Keys(),
+              (std::vector<StoreEntry>{
+                  {"BrickCount", Text("twelve")}, {"PickUpName", Text("Corn")}, {"adNo", Int(1)}}));
+    store.DeleteAll();
+    store.SetInt("IcePartCount", 3);
+  }
+  engine::SqliteStore store(dir.path());
+  EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"IcePartCount", Int(3)}}));
+}
+
+TEST(SqliteStore, FileThatIsNotAStoreThrowsNamingIt) {
+  ScratchDir dir;
+  testing_support::WriteBytes(engine::SqliteStore::FilePath(dir.path()),
+                              std::vector<uint8_t>(4096, 0x5A));
+  try {
+    engine::SqliteStore store(dir.path());
+    ADD_FAILURE() << "opened a file that is not a database";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("store.sqlite"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(engine::SqliteStore(dir / "missing/dir"), std::runtime_error);
+}
+
+}  // namespace

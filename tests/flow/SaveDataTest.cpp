@@ -1,0 +1,159 @@
+#include "flow/SaveData.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/ScratchDir.h"
+#include "flow/SaveFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameData;
+using game::SaveData;
+using testing_support::ReadBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteBytes;
+
+const std::vector<uint8_t> kGarbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+
+TEST(SaveData, WritesTheRecordAndReadsItBack) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  EXPECT_FALSE(SaveData::SaveExists(dir.path()));
+  EXPECT_FALSE(SaveData::LoadGame(dir.path()));
+
+  SaveData::SaveGame(dir.path(), {1, 0, 0}, log);
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{1, 0, 0}));
+  SaveData::SaveGame(dir.path(), {2, -30, -4}, log);  // replaces the whole content
+
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{2, -30, -4}));
+  EXPECT_EQ(ReadBytes(dir / "save.rag"), game::EncodeSave({2, -30, -4}));
+  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SaveData, LeftoverTemporaryFileDoesNotStopASave) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  WriteBytes(dir / "save.rag.tmp", kGarbage);
+  SaveData::SaveGame(dir.path(), {5, 6, 7}, log);
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{5, 6, 7}));
+  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// Each of these fails whoever runs the tests, root included.
+TEST(SaveData, FailedWriteKeepsTheOldFileAndLogsOneLine) {
+  struct Case {
+    const char* what;
+    void (*arrange)(const ScratchDir&);
+    bool oldFileReadable;
+  } cases[] = {
+      {"temporary path is a directory",
+       [](const ScratchDir& d) { fs::create_directories(d / "save.rag.tmp/inside"); }, true},
+      {"save file path is a directory",
+       [](const ScratchDir& d) {
+         fs::remove(d / "save.rag");
+         fs::create_directories(d / "save.rag/inside");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    engine::Log log = engine::Log::Capturing();
+    SaveData::SaveGame(dir.path(), {3, 300, 30}, log);
+    c.arrange(dir);
+
+    SaveData::SaveGame(dir.path(), {4, 400, 40}, log);
+
+    ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+    EXPECT_NE(log.Lines()[0].find("save.rag"), std::string::npos) << log.Lines()[0];
+    if (c.oldFileReadable) {
+      EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{3, 300, 30})) << c.what;
+      EXPECT_TRUE(fs::exists(dir / "save.rag.tmp/inside")) << "someone else's directory is kept";
+    } else {
+      EXPECT_TRUE(fs::exists(dir / "save.rag/inside")) << c.what;
+      EXPECT_FALSE(fs::exists(dir / "save.rag.tmp")) << c.what;
+    }
+  }
+}
+
+TEST(SaveData, SaveIntoMissingDirectoryLogsOneLine) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  SaveData::SaveGame(dir / "gone", {1, 0, 0}, log);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
+// A disk that fills up half-way through the new file: the file size limit cuts the write short
+// (it binds root too). Run in a child process so the limit stays there.
+[[noreturn]] void SaveUnderSizeLimit(const std::string& dir) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{40, 40};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  engine::Log log = engine::Log::Capturing();
+  SaveData::SaveGame(dir, {4, 400, 40}, log);
+  std::_Exit(log.Lines().size() == 1 ? 0 : 1);
+}
+
+TEST(SaveData, WriteCutShortKeepsTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchDir dir;
+  engine::Log setup = engine::Log::Capturing();
+  SaveData::SaveGame(dir.path(), {3, 300, 30}, setup);
+  EXPECT_EXIT(SaveUnderSizeLimit(dir.path()), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{3, 300, 30}));
+  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+}
+
+constexpr std::time_t kNoon = 1735732800;  // 2025-01-01 12:00:00 UTC
+const std::string kAside = "save.rag.unreadable-20250101T120000Z";
+
+TEST(SaveData, UnreadableFileIsMovedAsideUnderAFreeName) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  WriteBytes(dir / (kAside + "-1"), {'o', 'l', 'd'});  // taken already
+
+  WriteBytes(dir / "save.rag", kGarbage);
+  EXPECT_EQ(SaveData::QuarantineUnreadable(dir.path(), log, kNoon), dir / kAside);
+  WriteBytes(dir / "save.rag", {});
+  EXPECT_EQ(SaveData::QuarantineUnreadable(dir.path(), log, kNoon), dir / (kAside + "-2"));
+
+  EXPECT_FALSE(SaveData::SaveExists(dir.path()));
+  EXPECT_EQ(ReadBytes(dir / kAside), kGarbage);
+  EXPECT_EQ(ReadBytes(dir / (kAside + "-1")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_TRUE(ReadBytes(dir / (kAside + "-2")).empty());
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].find(kAside + "-2"), std::string::npos) << log.Lines()[1];
+}
+
+TEST(SaveData, QuarantineLeavesMissingAndReadableFilesAlone) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  EXPECT_FALSE(SaveData::QuarantineUnreadable(dir.path(), log, kNoon));
+  SaveData::SaveGame(dir.path(), {2, 0, 0}, log);
+  EXPECT_FALSE(SaveData::QuarantineUnreadable(dir.path(), log, kNoon));
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{2, 0, 0}));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(SaveData, DirectoryInPlaceOfTheFileIsMovedAsideToo) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  fs::create_directories(dir / "save.rag/inside");
+  EXPECT_FALSE(SaveData::LoadGame(dir.path()));
+  EXPECT_EQ(SaveData::QuarantineUnreadable(dir.path(), log, kNoon), dir / kAside);
+  EXPECT_TRUE(fs::exists(dir / (kAside + "/inside")));
+  SaveData::SaveGame(dir.path(), {1, 0, 0}, log);  // the game can save again
+  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{1, 0, 0}));
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
