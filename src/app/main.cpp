@@ -1,4 +1,8 @@
-// Placeholder entry point until the app's command line lands.
-int main() {
-  return 0;
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  return app::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -9,13 +9,20 @@
 
 namespace engine {
 class Log;
+struct Services;
 }
 
 namespace game {
 
+class SaveManager;
+
 class SaveData {
  public:
   SaveData() = delete;
+
+  // The forms the behaviours call: from a progress holder, and from the run's data directory.
+  static void SaveGame(const SaveManager& save);
+  static std::optional<GameData> LoadGame(const engine::Services& services);
 
   static std::string SavePath(const std::string& dataDir) { return dataDir + "/save.rag"; }
   static bool SaveExists(const std::string& dataDir);

@@ -1,0 +1,225 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/AppPlatform.h"
+#include "app/Commands.h"
+#include "app/Options.h"
+#include "app/StateDump.h"
+#include "app/Systems.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneError.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Templates.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SqliteStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/NullScreen.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlSurfaceScreen.h"
+#include "engine/sdl/SdlWindowScreen.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+std::string AssetsDir(const Options& o) {
+  return o.assetsDir.empty() ? std::string(FROSTPEAK_ASSET_DIR) : o.assetsDir;
+}
+
+bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir) {
+  if (o.dumpFile.empty()) return true;
+  const std::string text = StateDump(e, dataDir).dump(2) + "\n";
+  if (o.dumpFile == "-") {
+    std::cout << text;
+    return true;
+  }
+  std::ofstream out(o.dumpFile, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::cerr << "frostpeak: cannot write the dump to " << o.dumpFile << "\n";
+    return false;
+  }
+  return true;
+}
+
+struct Run {
+  const Options& options;
+  std::string dataDir, assets;
+  engine::Log log;
+  engine::ProjectSettings settings;
+  std::unique_ptr<engine::SqliteStore> store;
+  std::unique_ptr<engine::Random> random;
+  std::unique_ptr<engine::Templates> templates;
+  std::unique_ptr<engine::render::SpriteLibrary> sprites;
+  std::unique_ptr<AppPlatform> platform;
+  std::unique_ptr<engine::Engine> engine;
+
+  Run(const Options& o, std::string dir)
+      : options(o), dataDir(std::move(dir)), assets(AssetsDir(o)), log(dataDir) {
+    settings = engine::ProjectSettings::Load(assets + "/settings.json");
+    store = std::make_unique<engine::SqliteStore>(dataDir, &log);
+    random = std::make_unique<engine::Random>(o.seed ? *o.seed : engine::Random::SystemSeed());
+    templates = std::make_unique<engine::Templates>(assets + "/templates");
+    sprites = std::make_unique<engine::render::SpriteLibrary>(assets);
+  }
+
+  engine::Services BaseServices() {
+    engine::Services s;
+    s.log = &log;
+    s.random = random.get();
+    s.store = store.get();
+    s.platform = platform.get();
+    s.templates = templates.get();
+    s.sprites = sprites.get();
+    s.settings = &settings;
+    return s;
+  }
+};
+
+int RunHeadless(Run& run) {
+  const Options& o = run.options;
+  run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
+  engine::audio::RecordingAudio audio(run.assets);
+  std::unique_ptr<engine::input::ScriptedInput> input =
+      o.inputFile.empty() ? std::make_unique<engine::input::ScriptedInput>("", "(no input)")
+                          : std::make_unique<engine::input::ScriptedInput>(
+                                engine::input::ScriptedInput::FromFile(o.inputFile));
+  std::unique_ptr<engine::render::Screen> screen;
+  if (!o.screenshotFile.empty())
+    screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
+
+  engine::Services s = run.BaseServices();
+  s.audio = &audio;
+  engine::input::InputState current;
+  s.input = &current;
+  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
+  engine::Engine& e = *run.engine;
+  InstallSystems(e);
+  e.Start(o.scene);
+  const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
+  for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
+    audio.SetFrame(frame);
+    current = input->Poll();
+    if (current.quitRequested) break;
+    BeforeFrame(e, current);
+    e.RunFrame(kHeadlessFrame);
+    AfterFrame(e);
+    audio.Update(kHeadlessFrame);
+    if (screen && frame == shotFrame) {
+      screen->Present(BuildFrame(e, *run.sprites));
+      if (!screen->SaveScreenshot(o.screenshotFile)) {
+        std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
+        return 1;
+      }
+    }
+  }
+  return WriteDump(o, e, run.dataDir) ? 0 : 1;
+}
+
+int RunWindow(Run& run) {
+  const Options& o = run.options;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "frostpeak: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  run.platform = std::make_unique<AppPlatform>(
+      run.dataDir, run.log, [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  engine::sdl::SdlWindowScreen screen(*run.sprites, "Frostpeak");
+  engine::sdl::SdlAudio audio(run.assets);
+  engine::sdl::SdlInput input([&screen](engine::Vec2 p) { return screen.WindowToCanvas(p); });
+
+  engine::Services s = run.BaseServices();
+  s.audio = &audio;
+  engine::input::InputState current;
+  s.input = &current;
+  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
+  engine::Engine& e = *run.engine;
+  InstallSystems(e);
+  e.Start(o.scene);
+
+  // Losing focus or going to the background pauses the game, unless the player paused it already.
+  bool autoPaused = false;
+  bool audioWasPaused = false;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    current = input.Poll();
+    if (current.quitRequested || run.platform->QuitRequested()) break;
+    if (current.toggleFullscreen) screen.ToggleFullscreen();
+    if ((current.focusLost || current.willEnterBackground) && !autoPaused &&
+        e.time().timeScale() != 0) {
+      autoPaused = true;
+      audioWasPaused = audio.Paused();
+      e.time().SetTimeScale(0);
+      audio.SetPaused(true);
+    }
+    if ((current.focusGained || current.didEnterForeground) && autoPaused) {
+      autoPaused = false;
+      e.time().SetTimeScale(1);
+      audio.SetPaused(audioWasPaused);
+    }
+    const auto now = Clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    BeforeFrame(e, current);
+    e.RunFrame(real);
+    AfterFrame(e);
+    audio.Update(real);
+    screen.Present(BuildFrame(e, *run.sprites));
+    const int fps = e.time().targetFrameRate();
+    if (fps > 0) {
+      const auto budget = std::chrono::duration<double>(1.0 / fps);
+      const auto spent = Clock::now() - now;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  const bool ok = WriteDump(o, e, run.dataDir);
+  run.engine.reset();
+  SDL_Quit();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+  Options o;
+  try {
+    o = ParseOptions(args);
+  } catch (const UsageError& e) {
+    std::cerr << "frostpeak: " << e.reason << "\n\n" << UsageText();
+    return 2;
+  }
+  if (o.command == Options::Command::Help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  try {
+    const std::string dataDir = engine::ResolveDataDir(o.dataDir);
+    if (o.command != Options::Command::Play) return RunSaveOrStoreCommand(o, dataDir);
+    Run run(o, dataDir);
+    return o.headless ? RunHeadless(run) : RunWindow(run);
+  } catch (const engine::SceneError& e) {
+    std::cerr << "frostpeak: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "frostpeak: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace app

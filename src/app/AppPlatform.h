@@ -1,0 +1,30 @@
+#pragma once
+// The platform as the app provides it: quitting, the data directory, and opening a web page (in
+// the window through the system's browser, headless only written to the log).
+#include <functional>
+#include <string>
+
+#include "engine/core/Platform.h"
+#include "engine/platform/Log.h"
+
+namespace app {
+
+class AppPlatform : public engine::Platform {
+ public:
+  using Opener = std::function<bool(const std::string& url)>;
+  AppPlatform(std::string dataDir, engine::Log& log, Opener opener)
+      : dataDir_(std::move(dataDir)), log_(log), opener_(std::move(opener)) {}
+
+  void Quit() override { quit_ = true; }
+  bool QuitRequested() const override { return quit_; }
+  void OpenURL(const std::string& url) override;
+  const std::string& DataDir() const override { return dataDir_; }
+
+ private:
+  std::string dataDir_;
+  engine::Log& log_;
+  Opener opener_;
+  bool quit_ = false;
+};
+
+}  // namespace app

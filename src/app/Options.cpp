@@ -1,0 +1,111 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+int64_t ParseInt(const std::string& flag, const std::string& text, int64_t min, int64_t max) {
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max)
+    throw UsageError{flag + " needs a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not \"" + text + "\""};
+  return v;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return R"(Usage:
+  frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
+            [--headless --frames N] [--input FILE] [--dump FILE|-]
+            [--screenshot FILE [--screenshot-frame N]]
+  frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
+  frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
+  frostpeak --help
+
+Options:
+  --data-dir DIR        where the save file, the key-value store and the log live
+                        (default: ~/.local/share/frostpeak)
+  --seed N              seed of the random-number generator (default: unseeded)
+  --scene NAME          the scene to start in (default: Entry)
+  --assets DIR          the game's assets folder (default: the one it was built with)
+  --headless            no window and no sound device; frames of exactly 1/60 s; needs --frames
+  --frames N            stop after N frames
+  --input FILE          recorded input to play (docs/input-format.md)
+  --dump FILE           at the end, write the game's state as JSON to FILE ("-": standard output)
+  --screenshot FILE     write a PNG of frame --screenshot-frame (default: the last frame)
+)";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  size_t i = 0;
+  auto value = [&](const std::string& flag) -> std::string {
+    if (i + 1 >= args.size()) throw UsageError{flag + " needs a value"};
+    return args[++i];
+  };
+  bool sawSubcommand = false;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.command = Options::Command::Help;
+      return o;
+    } else if (a == "--data-dir") {
+      o.dataDir = value(a);
+    } else if (a == "--assets") {
+      o.assetsDir = value(a);
+    } else if (a == "--seed") {
+      o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0, INT64_MAX));
+    } else if (a == "--scene") {
+      o.scene = value(a);
+      if (o.scene.empty()) throw UsageError{"--scene needs a name"};
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      o.frames = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
+    } else if (a == "--input") {
+      o.inputFile = value(a);
+    } else if (a == "--dump") {
+      o.dumpFile = value(a);
+    } else if (a == "--screenshot") {
+      o.screenshotFile = value(a);
+    } else if (a == "--screenshot-frame") {
+      o.screenshotFrame = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
+    } else if (!sawSubcommand && o.command == Options::Command::Play &&
+               (a == "save" || a == "store")) {
+      sawSubcommand = true;
+      if (i + 1 >= args.size())
+        throw UsageError{a + " needs show, set, " + (a == "save" ? "reset" : "clear")};
+      const std::string verb = args[++i];
+      const bool save = a == "save";
+      if (verb == "show")
+        o.command = save ? Options::Command::SaveShow : Options::Command::StoreShow;
+      else if (verb == "set")
+        o.command = save ? Options::Command::SaveSet : Options::Command::StoreSet;
+      else if (save && verb == "reset")
+        o.command = Options::Command::SaveReset;
+      else if (!save && verb == "clear")
+        o.command = Options::Command::StoreClear;
+      else
+        throw UsageError{"unknown " + a + " command \"" + verb + "\""};
+    } else if ((o.command == Options::Command::SaveSet ||
+                o.command == Options::Command::StoreSet) &&
+               a.find('=') != std::string::npos && a.rfind("--", 0) != 0) {
+      o.assignments.push_back(a);
+    } else {
+      throw UsageError{"unknown argument \"" + a + "\""};
+    }
+  }
+  if (o.headless && o.frames < 0) throw UsageError{"--headless needs --frames N"};
+  if (o.screenshotFrame >= 0 && o.screenshotFile.empty())
+    throw UsageError{"--screenshot-frame needs --screenshot FILE"};
+  if ((o.command == Options::Command::SaveSet || o.command == Options::Command::StoreSet) &&
+      o.assignments.empty())
+    throw UsageError{"set needs KEY=VALUE arguments"};
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  enum class Command { Play, Help, SaveShow, SaveSet, SaveReset, StoreShow, StoreSet, StoreClear };
+  Command command = Command::Play;
+  std::string dataDir;  // empty: the per-user default
+  std::string assetsDir;
+  std::optional<uint64_t> seed;
+  std::string scene = "Entry";
+  bool headless = false;
+  int frames = -1;  // -1: until the player quits
+  std::string inputFile;
+  std::string dumpFile;  // "-" for standard output
+  std::string screenshotFile;
+  int screenshotFrame = -1;              // -1: the last frame
+  std::vector<std::string> assignments;  // KEY=VALUE of save set / store set
+};
+
+// Throws UsageError with the reason when the arguments make no sense.
+struct UsageError {
+  std::string reason;
+};
+Options ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The per-scene systems the app plugs into the frame loop: physics, animation, touch routing and
+// the drawing of each frame.
+namespace engine {
+class Engine;
+namespace input {
+class InputState;
+}
+namespace render {
+class SpriteLibrary;
+struct DrawList;
+}  // namespace render
+}  // namespace engine
+
+namespace app {
+
+void InstallSystems(engine::Engine& e);
+// Work of one frame that comes before the engine's frame (touches reach the buttons).
+void BeforeFrame(engine::Engine& e, const engine::input::InputState& input);
+// Work after the engine's frame (animators advance).
+void AfterFrame(engine::Engine& e);
+// What the screen shows now.
+engine::render::DrawList BuildFrame(engine::Engine& e,
+                                    const engine::render::SpriteLibrary& sprites);
+
+}  // namespace app
