@@ -37,6 +37,13 @@ ProjectSettings ProjectSettings::Load(const std::string& path) {
   }
   ProjectSettings s;
   try {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      static const char* known[] = {"comment", "layers", "layersThatDoNotMeet", "gravity", "ads",
+                                    "privacyPolicyUrl"};
+      bool ok = false;
+      for (const char* k : known) ok = ok || it.key() == k;
+      if (!ok) throw std::runtime_error("unknown setting \"" + it.key() + "\"");
+    }
     s.layers = j.at("layers").get<std::vector<std::string>>();
     if (s.layers.size() > 16) throw std::runtime_error("more than 16 layers");
     for (auto& p : j.value("layersThatDoNotMeet", nlohmann::json::array()))
