@@ -32,20 +32,20 @@ inline Bytes Lps(const std::string& s) {
   return out;
 }
 
-struct MemberSpec {
+struct MemberLayout {
   std::string name;
   uint8_t binaryType = 0;  // Primitive
   Bytes additionalInfo;    // e.g. {8} for Int32
   Bytes value;             // raw value bytes, or a whole record for non-primitive members
 };
 
-inline MemberSpec Int32Member(const std::string& name, int32_t v) {
+inline MemberLayout Int32Member(const std::string& name, int32_t v) {
   return {name, 0, {8}, I32(v)};
 }
 
 // One stream: header, library, records before the class, the class record with its values,
 // records after it, then the end record. Each field can be changed before Build().
-struct StreamSpec {
+struct StreamLayout {
   uint8_t headerRecord = 0;
   int32_t rootId = 1;
   int32_t headerId = -1;
@@ -57,8 +57,8 @@ struct StreamSpec {
   uint8_t classRecord = 5;  // ClassWithMembersAndTypes
   int32_t objectId = 1;
   std::string className = "GameData";
-  std::vector<MemberSpec> members = {Int32Member("levelNo", 4), Int32Member("highScore", 900),
-                                     Int32Member("score", 250)};
+  std::vector<MemberLayout> members = {Int32Member("levelNo", 4), Int32Member("highScore", 900),
+                                       Int32Member("score", 250)};
   int32_t classLibraryId = 2;
   Bytes afterClass;
   uint8_t endRecord = 11;
@@ -74,11 +74,11 @@ struct StreamSpec {
     Append(out, I32(objectId));
     Append(out, Lps(className));
     Append(out, I32(static_cast<int32_t>(members.size())));
-    for (const MemberSpec& m : members) Append(out, Lps(m.name));
-    for (const MemberSpec& m : members) out.push_back(m.binaryType);
-    for (const MemberSpec& m : members) Append(out, m.additionalInfo);
+    for (const MemberLayout& m : members) Append(out, Lps(m.name));
+    for (const MemberLayout& m : members) out.push_back(m.binaryType);
+    for (const MemberLayout& m : members) Append(out, m.additionalInfo);
     Append(out, I32(classLibraryId));
-    for (const MemberSpec& m : members) Append(out, m.value);
+    for (const MemberLayout& m : members) Append(out, m.value);
     Append(out, afterClass);
     out.push_back(endRecord);
     return out;

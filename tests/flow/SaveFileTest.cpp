@@ -17,8 +17,8 @@ using testing_support::Bytes;
 using testing_support::I32;
 using testing_support::Int32Member;
 using testing_support::Lps;
-using testing_support::MemberSpec;
-using testing_support::StreamSpec;
+using testing_support::MemberLayout;
+using testing_support::StreamLayout;
 
 const std::string kLibrary = "Frostpeak, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
@@ -61,10 +61,10 @@ TEST(SaveFile, EncodesTheKnownRecordByteForByte) {
   EXPECT_EQ(bytes[87 + L], 11);
 
   // The hand-built stream used by the tests below is the same record.
-  StreamSpec spec;
-  spec.members = {Int32Member("levelNo", 7), Int32Member("highScore", -2),
-                  Int32Member("score", 0x12345678)};
-  EXPECT_EQ(spec.Build(), bytes);
+  StreamLayout stream;
+  stream.members = {Int32Member("levelNo", 7), Int32Member("highScore", -2),
+                    Int32Member("score", 0x12345678)};
+  EXPECT_EQ(stream.Build(), bytes);
 }
 
 TEST(SaveFile, RoundTripsEveryInt32) {
@@ -84,33 +84,35 @@ TEST(SaveFile, RoundTripsEveryInt32) {
 TEST(SaveFile, AcceptsOtherWritersOfTheSameRecord) {
   struct Case {
     const char* what;
-    std::function<void(StreamSpec&)> change;
+    std::function<void(StreamLayout&)> change;
     Bytes trailing = {};
   } cases[] = {
       {"members in another order",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.members = {Int32Member("score", 250), Int32Member("levelNo", 4),
                       Int32Member("highScore", 900)};
        }},
       {"another library",
-       [](StreamSpec& s) { s.libraryName = Lps("Climb.Game, Version=2.1.0.0, Culture=neutral"); }},
+       [](StreamLayout& s) {
+         s.libraryName = Lps("Climb.Game, Version=2.1.0.0, Culture=neutral");
+       }},
       {"a library name of 200 bytes (two-byte length)",
-       [](StreamSpec& s) { s.libraryName = Lps(std::string(200, 'x')); }},
+       [](StreamLayout& s) { s.libraryName = Lps(std::string(200, 'x')); }},
       {"a longer than needed length prefix",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.libraryName = {0x83, 0x00, 'A', 'b', 'c'};
        }},
       {"other ids",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.rootId = s.objectId = 7;
          s.libraryId = s.classLibraryId = 9;
        }},
       {"members of other kinds among the three",
-       [](StreamSpec& s) {
-         s.members.insert(s.members.begin(), {MemberSpec{"ticks", 0, {9}, Bytes(8, 0xAB)},
-                                              MemberSpec{"sound", 0, {1}, {1}},
-                                              MemberSpec{"initial", 0, {3}, {0xC3, 0xA9}},
-                                              MemberSpec{"ratio", 0, {5}, Lps("1.5")}});
+       [](StreamLayout& s) {
+         s.members.insert(s.members.begin(), {MemberLayout{"ticks", 0, {9}, Bytes(8, 0xAB)},
+                                              MemberLayout{"sound", 0, {1}, {1}},
+                                              MemberLayout{"initial", 0, {3}, {0xC3, 0xA9}},
+                                              MemberLayout{"ratio", 0, {5}, Lps("1.5")}});
          s.members.push_back({"player", 1, {}, [] {
                                 Bytes r{6};
                                 Append(r, I32(3));
@@ -132,12 +134,12 @@ TEST(SaveFile, AcceptsOtherWritersOfTheSameRecord) {
          Append(s.afterClass, I32(4));
          Append(s.afterClass, Lps("Annie"));
        }},
-      {"bytes after the end record", [](StreamSpec&) {}, {0xDE, 0xAD}},
+      {"bytes after the end record", [](StreamLayout&) {}, {0xDE, 0xAD}},
   };
   for (const Case& c : cases) {
-    StreamSpec spec;
-    c.change(spec);
-    Bytes bytes = spec.Build();
+    StreamLayout stream;
+    c.change(stream);
+    Bytes bytes = stream.Build();
     Append(bytes, c.trailing);
     const auto data = DecodeSave(bytes);
     ASSERT_TRUE(data) << c.what;
@@ -146,8 +148,10 @@ TEST(SaveFile, AcceptsOtherWritersOfTheSameRecord) {
 }
 
 TEST(SaveFile, RefusesStreamsThatAreNotTheRecord) {
-  auto withLevelNo = [](MemberSpec m) { return [m](StreamSpec& s) { s.members[0] = m; }; };
-  auto before = [](Bytes records) { return [records](StreamSpec& s) { s.beforeClass = records; }; };
+  auto withLevelNo = [](MemberLayout m) { return [m](StreamLayout& s) { s.members[0] = m; }; };
+  auto before = [](Bytes records) {
+    return [records](StreamLayout& s) { s.beforeClass = records; };
+  };
   Bytes stringObject3{6};
   Append(stringObject3, I32(3));
   Append(stringObject3, Lps("x"));
@@ -167,13 +171,13 @@ TEST(SaveFile, RefusesStreamsThatAreNotTheRecord) {
 
   struct Case {
     const char* what;
-    std::function<void(StreamSpec&)> change;
+    std::function<void(StreamLayout&)> change;
   } cases[] = {
-      {"another class", [](StreamSpec& s) { s.className = "GameDatum"; }},
-      {"a system class record", [](StreamSpec& s) { s.classRecord = 4; }},
-      {"a class record without types", [](StreamSpec& s) { s.classRecord = 3; }},
-      {"a member missing", [](StreamSpec& s) { s.members.pop_back(); }},
-      {"a member twice", [](StreamSpec& s) { s.members.push_back(Int32Member("levelNo", 5)); }},
+      {"another class", [](StreamLayout& s) { s.className = "GameDatum"; }},
+      {"a system class record", [](StreamLayout& s) { s.classRecord = 4; }},
+      {"a class record without types", [](StreamLayout& s) { s.classRecord = 3; }},
+      {"a member missing", [](StreamLayout& s) { s.members.pop_back(); }},
+      {"a member twice", [](StreamLayout& s) { s.members.push_back(Int32Member("levelNo", 5)); }},
       {"levelNo as Int64", withLevelNo({"levelNo", 0, {9}, Bytes(8, 0)})},
       {"levelNo as a string", withLevelNo({"levelNo", 1, {}, stringObject3})},
       {"binary type 8", withLevelNo({"levelNo", 8, {8}, I32(4)})},
@@ -183,11 +187,11 @@ TEST(SaveFile, RefusesStreamsThatAreNotTheRecord) {
       {"primitive type String", withLevelNo({"levelNo", 0, {18}, I32(4)})},
       {"primitive type 19", withLevelNo({"levelNo", 0, {19}, I32(4)})},
       {"an invalid UTF-8 char member",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.members.push_back({"c", 0, {3}, {0xFF}});
        }},
       {"an object nested in a member",
-       [&](StreamSpec& s) {
+       [&](StreamLayout& s) {
          s.members.push_back({"inner", 4,
                               [] {
                                 Bytes a = Lps("Inner");
@@ -197,7 +201,7 @@ TEST(SaveFile, RefusesStreamsThatAreNotTheRecord) {
                               nestedClass});
        }},
       {"a member type from an unknown library",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.members.push_back({"inner",
                               4,
                               [] {
@@ -208,41 +212,41 @@ TEST(SaveFile, RefusesStreamsThatAreNotTheRecord) {
                               {10}});
        }},
       {"a reference to nothing",
-       [&](StreamSpec& s) {
+       [&](StreamLayout& s) {
          s.members.push_back({"r", 1, {}, danglingRef});
        }},
-      {"no header", [](StreamSpec& s) { s.headerRecord = 12; }},
-      {"major version 2", [](StreamSpec& s) { s.major = 2; }},
-      {"minor version 1", [](StreamSpec& s) { s.minor = 1; }},
-      {"no root", [](StreamSpec& s) { s.rootId = 0; }},
-      {"root is another object", [](StreamSpec& s) { s.rootId = 3; }},
+      {"no header", [](StreamLayout& s) { s.headerRecord = 12; }},
+      {"major version 2", [](StreamLayout& s) { s.major = 2; }},
+      {"minor version 1", [](StreamLayout& s) { s.minor = 1; }},
+      {"no root", [](StreamLayout& s) { s.rootId = 0; }},
+      {"root is another object", [](StreamLayout& s) { s.rootId = 3; }},
       {"root is a string",
-       [&](StreamSpec& s) {
+       [&](StreamLayout& s) {
          s.rootId = 3;
          s.beforeClass = stringObject3;
        }},
-      {"class of an unknown library", [](StreamSpec& s) { s.classLibraryId = 5; }},
+      {"class of an unknown library", [](StreamLayout& s) { s.classLibraryId = 5; }},
       {"a library id twice", before(library2)},
-      {"an object id twice", [&](StreamSpec& s) { s.afterClass = object1; }},
+      {"an object id twice", [&](StreamLayout& s) { s.afterClass = object1; }},
       {"a binary array", before({7})},
       {"a primitive array", before({15, 1, 0, 0, 0, 0, 0, 0, 0, 8})},
       {"a method call", before({21, 0, 0, 0, 0})},
       {"record type 0xFF", before({0xFF})},
       {"a second header", before({0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0})},
-      {"no end record", [](StreamSpec& s) { s.endRecord = 10; }},
+      {"no end record", [](StreamLayout& s) { s.endRecord = 10; }},
       {"a six-byte length",
-       [](StreamSpec& s) { s.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}; }},
+       [](StreamLayout& s) { s.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}; }},
       {"a length above 2^31 - 1",
-       [](StreamSpec& s) {
+       [](StreamLayout& s) {
          s.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0x08};
        }},
       {"a length past the end",
-       [](StreamSpec& s) { s.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'}; }},
+       [](StreamLayout& s) { s.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'}; }},
   };
   for (const Case& c : cases) {
-    StreamSpec spec;
-    c.change(spec);
-    EXPECT_FALSE(DecodeSave(spec.Build())) << c.what;
+    StreamLayout stream;
+    c.change(stream);
+    EXPECT_FALSE(DecodeSave(stream.Build())) << c.what;
   }
 
   // A forged member count.
