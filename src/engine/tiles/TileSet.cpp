@@ -1,8 +1,20 @@
 #include "engine/tiles/TileSet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine::tiles {
+
+const std::string& Tile::SpriteAt(double seconds) const {
+  if (!animation || animation->frames.empty() || !(animation->speed > 0)) return sprite;
+  if (!std::isfinite(seconds)) return animation->frames.front();
+  const double frame = std::floor(seconds * static_cast<double>(animation->speed));
+  const auto n = static_cast<double>(animation->frames.size());
+  const double wrapped = frame - std::floor(frame / n) * n;  // also for times before the start
+  return animation
+      ->frames[std::min(static_cast<std::size_t>(wrapped), animation->frames.size() - 1)];
+}
 
 TileId TileSet::Add(std::string name, std::string sprite, std::optional<TileAnimation> animation) {
   const auto id = static_cast<TileId>(tiles_.size());

@@ -24,6 +24,10 @@ struct Tile {
   std::string name;    // e.g. "GrassBrick"; empty for tiles that only serve as animation frames
   std::string sprite;  // "<sheet>/<frame>"; empty when the tile has none
   std::optional<TileAnimation> animation;
+
+  // The sprite to draw `seconds` after the animation started: the still sprite, or the current
+  // frame of a looping animation.
+  const std::string& SpriteAt(double seconds) const;
   friend bool operator==(const Tile&, const Tile&) = default;
 };
 

@@ -174,7 +174,11 @@ Parsed Parse(const Json& doc, const std::string& file) {
   const std::string tileSetFile = map.tileSetSource.starts_with('/')
                                       ? map.tileSetSource
                                       : tiled::DirectoryOf(file) + map.tileSetSource;
-  map.tileSet = std::make_shared<const TileSet>(TiledTileSet::Load(tileSetFile).tiles);
+  try {
+    map.tileSet = std::make_shared<const TileSet>(TiledTileSet::Load(tileSetFile).tiles);
+  } catch (const std::runtime_error& e) {
+    throw FileError(file, std::string("in its tile set: ") + e.what());
+  }
 
   const Json& layers = tiled::Field(doc, "layers", file, where);
   if (!layers.is_array()) throw FileError(file, "\"layers\" is not a list");

@@ -32,5 +32,18 @@ TEST(TileSetTest, LooksTilesUpByIdAndName) {
   EXPECT_THROW(set.Replace(Tile{9, "X", "", {}}), std::out_of_range);
 }
 
+TEST(TileSetTest, AnimatedTilesLoopThroughTheirFrames) {
+  const Tile still{0, "GrassBrick", "tiles/GrassBrick", {}};
+  const Tile belt{1, "ConveyorLeftIce", "tiles/a",
+                  TileAnimation{{"tiles/a", "tiles/b", "tiles/c"}, 8}};
+  EXPECT_EQ(still.SpriteAt(12.3), "tiles/GrassBrick");
+  EXPECT_EQ(belt.SpriteAt(0), "tiles/a");
+  EXPECT_EQ(belt.SpriteAt(0.124), "tiles/a");
+  EXPECT_EQ(belt.SpriteAt(0.125), "tiles/b");
+  EXPECT_EQ(belt.SpriteAt(0.3), "tiles/c");
+  EXPECT_EQ(belt.SpriteAt(0.375), "tiles/a");  // loops
+  EXPECT_EQ(belt.SpriteAt(-0.1), "tiles/c");
+}
+
 }  // namespace
 }  // namespace engine::tiles
