@@ -1,0 +1,95 @@
+// The command line as players, level authors and tests use it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RunGame.h"
+
+namespace apptest {
+namespace {
+
+TEST(CommandLine, HelpAndBadArguments) {
+  Result help = RunGame({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage:"), std::string::npos);
+  for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                         {"--seed", "x"},
+                                                         {"--headless"},
+                                                         {"--frames", "-1"},
+                                                         {"save", "wipe"},
+                                                         {"store", "set"},
+                                                         {"--screenshot-frame", "3"}}) {
+    Result r = RunGame(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args[0];
+  }
+}
+
+TEST(CommandLine, SaveCommandsWriteAndReadTheRecord) {
+  const std::string d = FreshDir("save_cmd");
+  EXPECT_EQ(RunGame({"save", "show", "--data-dir", d}).status, 1);
+  Result set =
+      RunGame({"save", "set", "levelNo=4", "highScore=-12", "score=2147483647", "--data-dir", d});
+  ASSERT_EQ(set.status, 0) << set.err;
+  Result show = RunGame({"save", "show", "--data-dir", d});
+  ASSERT_EQ(show.status, 0);
+  auto j = nlohmann::json::parse(show.out);
+  EXPECT_EQ(j["levelNo"], 4);
+  EXPECT_EQ(j["highScore"], -12);
+  EXPECT_EQ(j["score"], 2147483647);
+  EXPECT_EQ(RunGame({"save", "set", "levelNo=x", "highScore=0", "score=0", "--data-dir", d}).status,
+            2);
+  EXPECT_EQ(RunGame({"save", "set", "levelNo=1", "--data-dir", d}).status, 2);
+  EXPECT_EQ(RunGame({"save", "reset", "--data-dir", d}).status, 0);
+  EXPECT_EQ(RunGame({"save", "show", "--data-dir", d}).status, 1);
+}
+
+TEST(CommandLine, StoreCommandsKeepIntegersAndTexts) {
+  const std::string d = FreshDir("store_cmd");
+  ASSERT_EQ(RunGame({"store", "set", "BrickCount=7", "PickUpName=Carrot", "Quoted=\"12\"",
+                     "--data-dir", d})
+                .status,
+            0);
+  auto j = nlohmann::json::parse(RunGame({"store", "show", "--data-dir", d}).out);
+  EXPECT_EQ(j["BrickCount"], 7);
+  EXPECT_EQ(j["PickUpName"], "Carrot");
+  EXPECT_EQ(j["Quoted"], "12");
+  EXPECT_EQ(RunGame({"store", "clear", "--data-dir", d}).status, 0);
+  EXPECT_TRUE(nlohmann::json::parse(RunGame({"store", "show", "--data-dir", d}).out).empty());
+}
+
+TEST(CommandLine, HeadlessRunsAreDeterministicAndDumpTheirState) {
+  const std::string d1 = FreshDir("det1"), d2 = FreshDir("det2");
+  Result a =
+      RunGame({"--headless", "--frames", "30", "--seed", "7", "--data-dir", d1, "--dump", "-"});
+  Result b =
+      RunGame({"--headless", "--frames", "30", "--seed", "7", "--data-dir", d2, "--dump", "-"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  auto ja = nlohmann::json::parse(a.out), jb = nlohmann::json::parse(b.out);
+  EXPECT_EQ(ja["scene"], "Entry");
+  EXPECT_EQ(ja["frames"], 30);
+  // The entry menu's holder wrote the first record of a new device.
+  EXPECT_EQ(ja["save"], (nlohmann::json{{"levelNo", 1}, {"highScore", 0}, {"score", 0}}));
+  EXPECT_TRUE(ja["values"].contains("timer"));
+  EXPECT_EQ(ja["objects"], jb["objects"]);
+}
+
+TEST(CommandLine, ABrokenSceneGivesOneLineAndAnErrorStatus) {
+  const std::string assets = FreshDir("assets_bad");
+  std::filesystem::create_directories(assets + "/scenes");
+  std::filesystem::copy_file(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json",
+                             assets + "/settings.json");
+  std::ofstream(assets + "/scenes/Entry.json")
+      << R"({"objects": [{"name": "Holder", "components": [{"kind": "SaveManager", "levelNo": "one"}]}]})";
+  Result r = RunGame(
+      {"--headless", "--frames", "1", "--assets", assets, "--data-dir", FreshDir("bad_data")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.err.find("Entry.json: object \"Holder\": field SaveManager.levelNo: expected an integer"),
+      std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+}  // namespace
+}  // namespace apptest
