@@ -1,5 +1,6 @@
 #include "engine/tiles/GridGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,7 +46,13 @@ CellBox GridGeometry::CellsTouching(const Rect& r) const {
   const Cell lo = WorldToCell({r.MinX(), r.MinY()});
   const Cell hi = WorldToCell({r.MaxX(), r.MaxY()});
   if (hi.x < lo.x || hi.y < lo.y) return {};
-  return {lo, {hi.x - lo.x + 1, hi.y - lo.y + 1, 1}};
+  // Widths computed wide: a rectangle spanning the whole clamped range would overflow int32.
+  const auto extent = [](std::int32_t a, std::int32_t b) {
+    const std::int64_t n = std::int64_t{b} - a + 1;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+  };
+  return {lo, {extent(lo.x, hi.x), extent(lo.y, hi.y), 1}};
 }
 
 }  // namespace engine::tiles

@@ -345,7 +345,10 @@ TileLayer* TiledMap::FindMutable(std::string_view name) {
 }
 
 const TileLayer* TiledMap::FindLayer(std::string_view name) const {
-  return const_cast<TiledMap*>(this)->FindMutable(name);
+  for (const auto& [n, layer] : layers_) {
+    if (n == name) return &layer;
+  }
+  return nullptr;
 }
 
 TileLayer& TiledMap::Layer(std::string_view name) {
@@ -354,7 +357,8 @@ TileLayer& TiledMap::Layer(std::string_view name) {
 }
 
 const TileLayer& TiledMap::Layer(std::string_view name) const {
-  return const_cast<TiledMap*>(this)->Layer(name);
+  if (const TileLayer* layer = FindLayer(name)) return *layer;
+  throw FileError(Where(), "has no tile layer named " + Quoted(name));
 }
 
 TileLayer& TiledMap::SetLayer(const std::string& name, TileLayer layer) {
