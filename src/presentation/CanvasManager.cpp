@@ -1,0 +1,204 @@
+#include "presentation/CanvasManager.h"
+
+#include <optional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Kinds.h"
+#include "engine/core/Object.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/KeyValueStore.h"
+#include "flow/SaveData.h"
+#include "player/Player.h"
+
+FP_REGISTER_KIND(game::CanvasManager)
+
+namespace game {
+
+using engine::Vec2;
+using engine::audio::AudioListener;
+using engine::ui::RectTransform;
+
+void CanvasManager::Fields(engine::FieldVisitor& v) {
+  v("leftDirR", leftDirR);
+  v("rightDirR", rightDirR);
+  v("jumpR", jumpR);
+  v("hitR", hitR);
+  v("leftDirImg", leftDirImg);
+  v("rightDirImg", rightDirImg);
+  v("jumpImg", jumpImg);
+  v("hitImg", hitImg);
+  v("pauseR", pauseR);
+  v("save", save);
+  v("direction", direction);
+  v("buttonPressed", buttonPressed);
+  v("jump", jump);
+  v("canJump", canJump);
+  v("hit", hit);
+  v("levelText", levelText);
+  v("life1", life1);
+  v("life0", life0);
+  v("paused", paused);
+  v("pausePanel", pausePanel);
+  v("soundButton", soundButton);
+  v("onSprite", onSprite);
+  v("onSpritePressed", onSpritePressed);
+  v("offSprite", offSprite);
+  v("offSpritePressed", offSpritePressed);
+}
+
+void CanvasManager::Start() {
+  engine::Services& s = services();
+  // The tally of this level must count only this level's deeds.
+  if (s.store) s.store->DeleteAll();
+  winnerBonus = false;
+  // No record yet (the progress holder may not have written one): the score starts from 0.
+  std::optional<GameData> record;
+  if (s.platform) record = SaveData::LoadGame(s.platform->DataDir());
+  score = record ? record->score : 0;
+  save = world().FindOfKind<SaveManager>();
+  if (levelText) {
+    const std::string& scene = s.scenes ? s.scenes->ActiveSceneName() : world().sceneName();
+    levelText->text = "MOUNTAIN " + scene;
+  }
+  LayOutButtons();
+}
+
+namespace {
+
+RectTransform* RectOf(engine::Object* o) {
+  return o ? o->Get<RectTransform>() : nullptr;
+}
+
+void Place(RectTransform* r, Vec2 size, Vec2 position) {
+  if (!r) return;
+  r->SetSize(size);
+  r->anchoredPosition = position;
+}
+
+}  // namespace
+
+void CanvasManager::LayOutButtons() {
+  engine::Object& o = object();
+  leftDirR = RectOf(o.Child(2));
+  rightDirR = RectOf(o.Child(3));
+  jumpR = RectOf(o.Child(4));
+  hitR = RectOf(o.Child(5));
+  pauseR = RectOf(o.Child(6));
+  auto pictureOf = [](const Rect& button) {
+    return button ? RectOf(button->object().Child(0)) : nullptr;
+  };
+  leftDirImg = pictureOf(leftDirR);
+  rightDirImg = pictureOf(rightDirR);
+  jumpImg = pictureOf(jumpR);
+  hitImg = pictureOf(hitR);
+
+  const Vec2 tall{276.85f, 374.4f};
+  const Vec2 wide{348.0f, 374.4f};
+  const Vec2 picture{124.6f, 124.6f};
+  Place(leftDirR.get(), tall, {104.87f, 187.01f});
+  Place(leftDirImg.get(), picture, {7.0f, -84.3f});
+  Place(rightDirR.get(), wide, {417.3f, 187.01f});
+  Place(rightDirImg.get(), picture, {-64.0f, -84.30001f});
+  Place(jumpR.get(), tall, {-104.8699f, 187.01f});
+  Place(jumpImg.get(), picture, {7.0f, -84.30001f});
+  Place(hitR.get(), wide, {-417.3f, 187.01f});
+  Place(hitImg.get(), picture, {64.0f, -84.30001f});
+  Place(pauseR.get(), {76.7f, 76.7f}, {-71.0f, -66.0f});
+}
+
+void CanvasManager::Update() {
+  if (Player::life == 1) {
+    if (life0) life0->enabled = true;
+    if (life1) life1->enabled = true;
+  } else if (Player::life == 0) {
+    if (life1) life1->enabled = false;
+  } else {
+    if (life0) life0->enabled = false;
+  }
+  if (pausePanel && pausePanel->activeSelf() != paused) pausePanel->SetActive(paused);
+}
+
+bool CanvasManager::Call(const std::string& op) {
+  if (op == "DirRight")
+    DirRight();
+  else if (op == "DirLeft")
+    DirLeft();
+  else if (op == "DirExit")
+    DirExit();
+  else if (op == "JumpButton")
+    JumpButton();
+  else if (op == "HitButton")
+    HitButton();
+  else if (op == "Pause")
+    Pause();
+  else if (op == "UnPause")
+    UnPause();
+  else if (op == "Options")
+    Options();
+  else if (op == "Exit")
+    Exit();
+  else
+    return false;
+  return true;
+}
+
+void CanvasManager::DirRight() {
+  if (paused) return;
+  buttonPressed = true;
+  direction = 1;
+}
+
+void CanvasManager::DirLeft() {
+  if (paused) return;
+  buttonPressed = true;
+  direction = -1;
+}
+
+void CanvasManager::DirExit() {
+  if (paused) return;
+  buttonPressed = false;
+  direction = 0;
+}
+
+void CanvasManager::JumpButton() {
+  if (paused || !canJump) return;
+  jump = true;
+}
+
+void CanvasManager::HitButton() {
+  if (paused) return;
+  hit = true;
+}
+
+void CanvasManager::Pause() {
+  // Refused on the last try as well as after the game is over, and once the level is won.
+  if (Player::life <= 0 || Player::levelCleared) return;
+  AudioListener::SetPause(services(), true);
+  services().time->SetTimeScale(0);
+  paused = true;
+}
+
+void CanvasManager::UnPause() {
+  AudioListener::SetPause(services(), false);
+  services().time->SetTimeScale(1);
+  paused = false;
+}
+
+void CanvasManager::Options() {
+  const bool mute = AudioListener::volume(services()) != 0;
+  AudioListener::SetVolume(services(), mute ? 0.0f : 1.0f);
+  if (!soundButton) return;
+  engine::Object* pictureObject = soundButton->object().Child(0);
+  if (auto* image = pictureObject ? pictureObject->Get<engine::ui::Image>() : nullptr)
+    image->sprite = mute ? offSprite : onSprite;
+  soundButton->pressedSprite = mute ? offSpritePressed : onSpritePressed;
+}
+
+void CanvasManager::Exit() {
+  if (services().scenes) services().scenes->LoadScene("Entry");
+}
+
+}  // namespace game
