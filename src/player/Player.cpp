@@ -1,0 +1,272 @@
+#include "player/Player.h"
+
+#include <array>
+
+#include "creatures/Timer.h"
+#include "engine/core/Kinds.h"
+#include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/Physics2D.h"
+
+FP_REGISTER_KIND(game::Player)
+
+namespace game {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::tiles::TileMap;
+
+// The table of tile maps, by index; later entries exist only in levels that have them.
+constexpr std::array<const char*, 7> kMapNames = {
+    "BrickMap",      "SteelMap",           "ConveyorLeftBrick", "ConveyorLeftSteel",
+    "SteelVertical", "ConveyorRightBrick", "ConveyorRightSteel"};
+
+// How far below the feet the ground check looks.
+constexpr float kGroundRay = 0.02f;
+// Air control after the first airborne frame.
+constexpr float kAirMoveSpeed = 0.3f;
+// The jump's momentum change, upwards.
+constexpr float kJumpImpulse = 3.0f;
+// How fast the dying climber's sprite darkens, per second of game time.
+constexpr float kDarkenRate = 2.0f;
+
+TileMap* MapOf(engine::World& w, const char* name) {
+  engine::Object* o = w.Find(name);
+  return o ? o->Get<TileMap>() : nullptr;
+}
+
+const engine::input::InputState& InputOf(const engine::Services& s) {
+  static const engine::input::InputState kNone;
+  return s.input ? *s.input : kNone;
+}
+
+}  // namespace
+
+void Player::Fields(engine::FieldVisitor& v) {
+  v("bricks", bricks);
+  v("conveyorBricks", conveyorBricks);
+  v("collisionMask", collisionMask);
+  v("moveSpeed", moveSpeed);
+  v("brickCount", brickCount);
+  v("allMaps", allMaps);
+  v("brickMap", brickMap);
+  v("conveyorLeftMap", conveyorLeftMap);
+  v("conveyorRightMap", conveyorRightMap);
+  v("rb", rb);
+  v("anim", anim);
+  v("directionalInput", directionalInput);
+  v("save", save);
+  v("attacking", attacking);
+  v("grounded", grounded);
+  v("tilePoses", tilePoses);
+  v("collider", collider);
+  v("hammerCol", hammerCol);
+  v("hammer2Col", hammer2Col);
+  v("resetVx", resetVx);
+  v("floorNo", floorNo);
+  v("renderer", renderer);
+  v("deathAnim", deathAnim);
+  v("currentPosTracker", currentPosTracker);
+  v("currentPosAdjusted", currentPosAdjusted);
+  v("isDamaged", isDamaged);
+  v("goTransparent", goTransparent);
+  v("freezeFrame", freezeFrame);
+  v("levelUpdated", levelUpdated);
+  v("sound", sound);
+  v("canvas", canvas);
+  v("conveyorValue", conveyorValue);
+}
+
+void Player::Load() {
+  // The grid's children only give the table's length; its entries are found by name at start.
+  engine::Object* grid = world().Find("Grid");
+  allMaps.clear();
+  allMaps.resize(grid ? grid->ChildCount() : 0);
+  inBonusStage = false;
+  levelCleared = false;
+}
+
+void Player::Start() {
+  for (size_t i = 0; i < allMaps.size() && i < kMapNames.size(); ++i)
+    allMaps[i] = MapOf(world(), kMapNames[i]);
+  brickCount = 0;
+  canvas = world().FindOfKind<CanvasManager>();
+  sound = world().FindOfKind<SoundManager>();
+  save = world().FindOfKind<SaveManager>();
+  renderer = object().Get<engine::render::SpriteRenderer>();
+  conveyorLeftMap = MapOf(world(), "ConveyorLeftBrick");
+  conveyorRightMap = MapOf(world(), "ConveyorRightBrick");
+  brickMap = MapOf(world(), "BrickMap");
+  if (engine::Object* hammer = object().Child(0))
+    hammerCol = hammer->Get<engine::physics::BoxCollider>();
+  if (engine::Object* airHitbox = object().Child(1))
+    hammer2Col = airHitbox->Get<engine::physics::BoxCollider>();
+  rb = object().Get<engine::physics::RigidBody>();
+  collider = object().Get<engine::physics::BoxCollider>();
+  anim = object().Get<engine::render::Animator>();
+  life = 1;
+  currentPosAdjusted = Vec3{0, -0.399f, 0};
+}
+
+void Player::Update() {
+  GroundCheck();
+
+  const auto& input = InputOf(services());
+  const float h = canvas && canvas->buttonPressed ? static_cast<float>(canvas->direction)
+                                                  : input.Axis("Horizontal");
+  const float v = input.Axis("Vertical");
+  directionalInput = Vec2{h, v};
+
+  // moveSpeed still holds the factor that the previous frame left.
+  if (rb) {
+    if (attacking)
+      rb->SetVelocity(Vec2{0, 0});
+    else
+      rb->SetVelocity(Vec2{conveyorValue + h * moveSpeed, rb->velocity().y});
+  }
+
+  if (grounded) {
+    if (!isDamaged) UpdateRespawnPoint();
+    tilePoses.clear();
+    resetVx = false;
+    moveSpeed = 1;
+  } else {
+    // The first airborne frame kills the run-up, so jumps go nearly straight up.
+    if (!resetVx) {
+      directionalInput.x = 0;
+      if (rb) rb->SetVelocity(Vec2{0, rb->velocity().y});
+      resetVx = true;
+    }
+    moveSpeed = kAirMoveSpeed;
+  }
+
+  if (goTransparent) Darken();
+
+  if (!freezeFrame) {
+    Jump();
+    Attack();
+    Animations();
+    if (hammer2Col) hammer2Col->SetEnabled(!grounded);
+  }
+
+  // The countdown ran out: a time scale of 0 keeps this from firing again.
+  engine::Time& time = *services().time;
+  if (!(Timer::timer > 0) && time.timeScale() != 0) {
+    StartSequence(EndDelayTimer());
+    time.SetTimeScale(0);
+  }
+
+  if (levelCleared && !levelUpdated) {
+    if (save) {
+      save->levelNo += 1;
+      SaveData::SaveGame(*save);
+    }
+    levelUpdated = true;
+  }
+}
+
+void Player::UpdateRespawnPoint() {
+  currentPosTracker = object().Position();
+  for (auto& entry : allMaps) {
+    TileMap* map = entry.get();
+    if (!map) continue;
+    const engine::Int3 cell = map->WorldToCell(currentPosTracker);
+    // Ground three rows down, under the climber or one column to either side.
+    const int32_t below = cell.y - 3;
+    int32_t column = 0;
+    bool found = false;
+    for (int32_t dx : {0, -1, 1}) {
+      if (map->HasTile(engine::Int3{cell.x + dx, below, 0})) {
+        column = cell.x + dx;
+        found = true;
+        break;
+      }
+    }
+    if (!found) continue;
+    const Vec3 centre = map->GetCellCenterWorld(engine::Int3{column, cell.y, 0});
+    currentPosAdjusted = Vec3{centre.x, currentPosTracker.y, 0};
+  }
+}
+
+void Player::Darken() {
+  if (!renderer) return;
+  const float t = services().time->deltaTime();
+  const engine::Color c = renderer->color;
+  // No lower bound: the channels go on below 0, which draws as black.
+  renderer->color =
+      engine::Color{c.r - kDarkenRate * t, c.g - kDarkenRate * t, c.b - kDarkenRate * t, 1};
+}
+
+void Player::GroundCheck() {
+  grounded = false;
+  if (collider) {
+    const float w = collider->size.x;
+    const engine::Rect bounds = collider->Bounds();
+    const float x0 = bounds.MinX();
+    const float y0 = bounds.MinY();
+    for (int i = 0; i <= 3; ++i) {
+      const Vec2 origin{x0 + static_cast<float>(i) * w / 3, y0};
+      if (engine::physics::Raycast(world(), origin, Vec2{0, -1}, kGroundRay, collisionMask.bits))
+        grounded = true;
+    }
+  }
+  if (canvas) canvas->canJump = grounded;
+}
+
+void Player::Jump() {
+  const bool asked =
+      InputOf(services()).KeyDown(engine::input::Key::Space) || (canvas && canvas->jump);
+  // A touch jump asked for on the ground stays pending while airborne.
+  if (!asked || !grounded) return;
+  if (canvas) canvas->jump = false;
+  if (sound) sound->JumpPlay();
+  if (rb) rb->AddImpulse(Vec2{0, kJumpImpulse});
+}
+
+void Player::Attack() {
+  // Follows the swing one frame late: on the frame after it starts, off the frame after it ends.
+  if (hammerCol) hammerCol->SetEnabled(attacking);
+  const bool asked = InputOf(services()).KeyDown(engine::input::Key::F) || (canvas && canvas->hit);
+  if (!asked) return;
+  if (!attacking && grounded) {
+    StartSequence(AttackExit());
+    attacking = true;
+  }
+  // A request in the air or during a swing is dropped.
+  if (canvas) canvas->hit = false;
+}
+
+engine::Task Player::AttackExit() {
+  co_await engine::WaitGame(0.3f);
+  attacking = false;
+}
+
+void Player::Animations() {
+  // The state is chosen first and played once, so that a state that goes on playing is never
+  // restarted by another one played earlier in the same frame.
+  const char* state = nullptr;
+  if (levelCleared)
+    state = "PlayerHang";
+  else if (attacking)
+    state = "PlayerHit";
+  else if (grounded)
+    state = directionalInput.x != 0 ? "PlayerRun" : "PlayerIdle";
+  if (!levelCleared && !grounded) {
+    const float vy = rb ? rb->velocity().y : 0;
+    state = vy > 0 ? "PlayerJump" : "PlayerFall";
+  }
+  if (state && anim) anim->Play(state);
+
+  // Facing right is +1; anything but a full left or right keeps the last facing.
+  if (directionalInput.x == -1)
+    object().SetLocalScale(Vec3{-1, 1, 1});
+  else if (directionalInput.x == 1)
+    object().SetLocalScale(Vec3{1, 1, 1});
+}
+
+}  // namespace game
