@@ -14,6 +14,8 @@
 namespace engine::tiles {
 
 class Grid;
+class TileLayer;
+class TileSet;
 struct Tile;
 
 // A box of cells: `min` and `size` (empty when any size is 0).
@@ -50,11 +52,15 @@ class TileMap : public Component {
   void OnEnterWorld() override;
   void OnLeaveWorld() override;
 
-  struct Impl;
-  Impl* impl() const { return impl_.get(); }
+  // The map's cells (its solid shape is rebuilt from the rows it reports changed).
+  const TileLayer& Layer() const;
+  TileLayer& MutableLayer();
+  const Grid* grid() const { return grid_; }
 
  private:
-  std::shared_ptr<Impl> impl_;
+  const Grid* grid_ = nullptr;
+  std::shared_ptr<const TileSet> set_;
+  std::shared_ptr<TileLayer> layer_;
 };
 
 }  // namespace engine::tiles
