@@ -1,6 +1,5 @@
 #include "engine/tiles/TileMap.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Kinds.h"
@@ -100,11 +99,7 @@ void TileMap::ForEachTileIn(Rect world, const std::function<void(Int3, const Til
 }
 
 std::string TileMap::SpriteOf(const Tile& tile, double gameTime) const {
-  if (!tile.animation || tile.animation->frames.empty() || tile.animation->speed <= 0)
-    return tile.sprite;
-  const auto& frames = tile.animation->frames;
-  const auto i = static_cast<size_t>(std::floor(gameTime * tile.animation->speed)) % frames.size();
-  return frames[i];
+  return tile.SpriteAt(gameTime);
 }
 
 }  // namespace engine::tiles
