@@ -55,8 +55,7 @@ void CanvasManager::Start() {
   if (s.store) s.store->DeleteAll();
   winnerBonus = false;
   // No record yet (the progress holder may not have written one): the score starts from 0.
-  std::optional<GameData> record;
-  if (s.platform) record = SaveData::LoadGame(s.platform->DataDir());
+  const std::optional<GameData> record = SaveData::LoadGame(s);
   score = record ? record->score : 0;
   save = world().FindOfKind<SaveManager>();
   if (levelText) {
