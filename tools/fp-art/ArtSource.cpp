@@ -296,6 +296,12 @@ class Parser {
       op.from = w[1];
       op.to = w[2];
       if (op.from.size() != op.to.size()) Fail(place_, "recolor needs letter lists of one length");
+      if (w.size() >= 6 && w[3] == "rows") {
+        op.firstRow = ToInt(place_, w[4]);
+        op.lastRow = ToInt(place_, w[5]);
+      } else if (w.size() != 3) {
+        Fail(place_, "'recolor <from> <to>' takes only 'rows <first> <last>' after it");
+      }
     } else if (key == "text") {
       need(5);
       op.kind = FrameOp::Kind::Text;
@@ -317,7 +323,15 @@ class Parser {
       op.text = w[1];
       op.x = ToInt(place_, w[2]);
       op.y = ToInt(place_, w[3]);
-      op.flip = w.size() >= 5 && w[4] == "flipx";
+      for (size_t i = 4; i < w.size(); ++i) {
+        if (w[i] == "flipx") {
+          op.flip = true;
+        } else if (w[i] == "under") {
+          op.under = true;
+        } else {
+          Fail(place_, "unknown paste option '" + w[i] + "'");
+        }
+      }
     } else if (key == "fill") {
       need(6);
       op.kind = FrameOp::Kind::Fill;

@@ -26,10 +26,11 @@ struct FrameOp {
   Kind kind = Kind::FlipX;
   SourcePlace place;
   int x = 0, y = 0, w = 0, h = 0;   // offsets, positions, sizes
-  int firstRow = -1, lastRow = -1;  // row band of Shift/Move; -1: the whole frame
+  int firstRow = -1, lastRow = -1;  // row band of Shift/Move/Recolor; -1: the whole frame
   bool centred = false;             // Text: centre horizontally
   bool diagonal = false;            // Outline: also the four diagonal neighbours
   bool flip = false;                // Paste: mirror the pasted frame
+  bool under = false;               // Paste: fill only the transparent pixels
   int scale = 1;                    // Text
   char letter = '.';                // colour of Text, Outline, Fill
   std::string from, to;             // Recolor letters, pairwise

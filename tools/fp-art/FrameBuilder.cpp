@@ -119,12 +119,18 @@ void FrameBuilder::Apply(const FrameSource& f, const FrameOp& op, LetterGrid& g)
     case K::Move:
       Offset(g, op.x, op.y, op.firstRow, op.lastRow, op.kind == K::Shift);
       break;
-    case K::Recolor:
-      for (char& c : g.px) {
-        size_t i = op.from.find(c);
-        if (c != '.' && i != std::string::npos) c = op.to[i];
+    case K::Recolor: {
+      const int first = op.firstRow < 0 ? 0 : std::max(0, op.firstRow);
+      const int last = op.firstRow < 0 ? g.h - 1 : std::min(g.h - 1, op.lastRow);
+      for (int y = first; y <= last; ++y) {
+        for (int x = 0; x < g.w; ++x) {
+          char& c = g.At(x, y);
+          size_t i = op.from.find(c);
+          if (c != '.' && i != std::string::npos) c = op.to[i];
+        }
       }
       break;
+    }
     case K::Text:
       StampText(op, g);
       break;
@@ -155,7 +161,8 @@ void FrameBuilder::Apply(const FrameSource& f, const FrameOp& op, LetterGrid& g)
         for (int x = 0; x < src.w; ++x) {
           char c = src.At(op.flip ? src.w - 1 - x : x, y);
           int tx = op.x + x, ty = op.y + y;
-          if (c != '.' && tx >= 0 && tx < g.w && ty >= 0 && ty < g.h) g.At(tx, ty) = c;
+          if (c == '.' || tx < 0 || tx >= g.w || ty < 0 || ty >= g.h) continue;
+          if (!op.under || g.At(tx, ty) == '.') g.At(tx, ty) = c;
         }
       }
       break;
