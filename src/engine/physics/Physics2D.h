@@ -1,5 +1,7 @@
 #pragma once
 // Queries of a scene's physics, for behaviours.
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -11,7 +13,7 @@ class Object;
 
 namespace engine::physics {
 
-struct RayHit {
+struct RaycastHit {
   Object* object = nullptr;  // the object of the collider hit
   Vec2 point;
   float distance = 0;
@@ -20,7 +22,8 @@ struct RayHit {
 // The closest solid collider on the layers of `layerMask` that a ray from `origin` along
 // `direction` meets within `length` world units. A ray that starts on a collider's surface and
 // points into it hits it.
-std::optional<RayHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
+std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length,
+                                  uint32_t layerMask);
 
 // The bit mask of named layers in the project's settings (unknown names are ignored).
 uint32_t LayerMaskOf(World& w, std::initializer_list<const char*> names);

@@ -4,6 +4,8 @@
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/GridGeometry.h"
 #include "engine/tiles/TileLayer.h"
@@ -27,9 +29,13 @@ void TileMap::OnEnterWorld() {
   const TiledMap& map = grid_->Map();
   const TileLayer* stored = map.FindLayer(object().name());
   layer_ = std::make_shared<TileLayer>(stored ? *stored : TileLayer());
+  if (solid)
+    if (auto* physics = world().system<physics::PhysicsScene>()) physics->AddTileMap(*this);
 }
 
-void TileMap::OnLeaveWorld() {}
+void TileMap::OnLeaveWorld() {
+  if (auto* physics = world().system<physics::PhysicsScene>()) physics->RemoveTileMap(*this);
+}
 
 const TileLayer& TileMap::Layer() const {
   return *layer_;

@@ -1,0 +1,30 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/core/Services.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace engine::physics {
+
+std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length,
+                                  uint32_t layerMask) {
+  PhysicsScene* s = w.system<PhysicsScene>();
+  if (!s) return std::nullopt;
+  auto hit = s->physics().RayCast(origin, direction, length, layerMask, false);
+  if (!hit) return std::nullopt;
+  RaycastHit out;
+  out.object = s->ObjectOf(hit->owner);
+  out.point = hit->point;
+  out.distance = hit->distance;
+  return out;
+}
+
+uint32_t LayerMaskOf(World& w, std::initializer_list<const char*> names) {
+  const ProjectSettings* settings = w.services().settings;
+  if (!settings) return 0;
+  std::vector<std::string> list(names.begin(), names.end());
+  return settings->MaskOf(list);
+}
+
+}  // namespace engine::physics

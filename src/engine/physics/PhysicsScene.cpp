@@ -1,0 +1,372 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Services.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TileRowCollider.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/GridGeometry.h"
+#include "engine/tiles/TileLayer.h"
+#include "engine/tiles/TileMap.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+WorldDef MakeDef(const ProjectSettings* settings) {
+  WorldDef def;
+  if (!settings) return def;
+  def.gravity = {0, settings->gravity};
+  for (const auto& name : settings->layers) def.layers.Add(name);
+  for (const auto& [a, b] : settings->ignoredPairs)
+    def.layers.SetCollides(def.layers.IndexOf(a), def.layers.IndexOf(b), false);
+  return def;
+}
+
+BodyType ToBodyType(RigidBody::Type t) {
+  switch (t) {
+    case RigidBody::Type::Dynamic:
+      return BodyType::Dynamic;
+    case RigidBody::Type::Kinematic:
+      return BodyType::Kinematic;
+    case RigidBody::Type::Static:
+      return BodyType::Static;
+  }
+  return BodyType::Dynamic;
+}
+
+Constraints ToConstraints(RigidBody::Constraints c) {
+  switch (c) {
+    case RigidBody::Constraints::None:
+      return Constraints::None;
+    case RigidBody::Constraints::FreezeRotation:
+      return Constraints::FreezeRotation;
+    case RigidBody::Constraints::FreezeAll:
+      return Constraints::FreezeAll;
+  }
+  return Constraints::None;
+}
+
+bool SameShape(const BoxDef& a, const BoxDef& b) {
+  return a.center == b.center && a.halfSize == b.halfSize && a.angle == b.angle;
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world, const ProjectSettings* settings)
+    : world_(world), physics_(MakeDef(settings)) {}
+
+PhysicsScene::~PhysicsScene() = default;
+
+int PhysicsScene::LayerIndex(const std::string& name) const {
+  const int i = name.empty() ? 0 : physics_.Layers().IndexOf(name);
+  return i < 0 ? 0 : i;
+}
+
+RigidBody* PhysicsScene::BodyFor(Object& o) const {
+  for (Object* p = &o; p; p = p->parent())
+    if (RigidBody* rb = p->Get<RigidBody>()) return rb;
+  return nullptr;
+}
+
+PhysicsScene::BodyEntry* PhysicsScene::FindBody(const RigidBody& rb) {
+  auto it = bodies_.find(&rb);
+  return it == bodies_.end() ? nullptr : &it->second;
+}
+
+BodyId PhysicsScene::BodyOf(const RigidBody& rb) const {
+  auto it = bodies_.find(&rb);
+  return it == bodies_.end() ? BodyId{} : it->second.id;
+}
+
+ColliderId PhysicsScene::ColliderOf(const BoxCollider& c) const {
+  auto it = colliders_.find(&c);
+  return it == colliders_.end() ? ColliderId{} : it->second.id;
+}
+
+Object* PhysicsScene::ObjectOf(Owner owner) const {
+  auto it = owners_.find(owner);
+  return it == owners_.end() ? nullptr : it->second.get();
+}
+
+void PhysicsScene::AddBody(RigidBody& rb) {
+  if (bodies_.count(&rb)) return;
+  Object& o = rb.object();
+  BodyDef def;
+  def.type = ToBodyType(rb.type);
+  const Vec3 p = o.Position();
+  def.position = {p.x, p.y};
+  def.angle = o.Rotation() * kDegToRad;
+  def.velocity = rb.lastVelocity;
+  def.mass = rb.mass;
+  def.gravityScale = rb.gravityScale;
+  def.fixedRotation = rb.constraints != RigidBody::Constraints::None;
+  // Bodies the game steers every frame must never fall asleep with stale contacts.
+  def.allowSleep = false;
+  BodyEntry e;
+  e.rb = &rb;
+  e.object = o.handle();
+  e.id = physics_.CreateBody(def);
+  if (rb.constraints == RigidBody::Constraints::FreezeAll)
+    physics_.SetConstraints(e.id, Constraints::FreezeAll);
+  e.syncedVersion = o.TransformVersion();
+  bodies_.emplace(&rb, e);
+  bodyOrder_.push_back(&rb);
+  if (!o.ActiveInHierarchy()) ActivityChanged(o);
+}
+
+void PhysicsScene::RemoveBody(RigidBody& rb) {
+  auto it = bodies_.find(&rb);
+  if (it == bodies_.end()) return;
+  physics_.DestroyBody(it->second.id);
+  bodies_.erase(it);
+  std::erase(bodyOrder_, &rb);
+}
+
+BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject) const {
+  const Affine m = c.object().LocalToWorld();
+  const Vec3 center = m.Apply({c.offset.x, c.offset.y, 0});
+  Vec2 ex = m.ApplyVector({c.size.x * 0.5f, 0});
+  const Vec2 ey = m.ApplyVector({0, c.size.y * 0.5f});
+  if (ex.x < 0) ex = ex * -1.0f;  // a mirrored box is the same box
+  const Vec3 bp = bodyObject.Position();
+  const float bodyAngle = bodyObject.Rotation() * kDegToRad;
+  const float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
+  const Vec2 d{center.x - bp.x, center.y - bp.y};
+  BoxDef def;
+  def.center = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+  def.halfSize = {std::max(ex.Length(), 1e-4f), std::max(ey.Length(), 1e-4f)};
+  float angle = std::atan2(ex.y, ex.x) - bodyAngle;
+  if (std::fabs(angle) < 1e-6f) angle = 0;
+  def.angle = angle;
+  return def;
+}
+
+void PhysicsScene::AddCollider(BoxCollider& c) {
+  if (colliders_.count(&c)) return;
+  Object& o = c.object();
+  ColliderEntry e;
+  e.collider = &c;
+  e.object = o.handle();
+  Object* bodyObject = &o;
+  if (RigidBody* rb = BodyFor(o)) {
+    AddBody(*rb);
+    e.body = FindBody(*rb)->id;
+    bodyObject = &rb->object();
+  } else {
+    BodyDef def;
+    def.type = BodyType::Static;
+    const Vec3 p = o.Position();
+    def.position = {p.x, p.y};
+    def.angle = o.Rotation() * kDegToRad;
+    e.body = physics_.CreateBody(def);
+    e.ownBody = true;
+  }
+  BoxDef shape = ShapeOf(c, *bodyObject);
+  shape.isTrigger = c.isTrigger;
+  shape.oneWay = c.oneWay;
+  shape.layer = LayerIndex(o.layer());
+  shape.enabled = c.enabled() && o.ActiveInHierarchy();
+  shape.owner = o.id();
+  e.shape = shape;
+  e.id = physics_.AddBox(e.body, shape);
+  owners_[o.id()] = o.handle();
+  colliders_.emplace(&c, e);
+  colliderOrder_.push_back(&c);
+}
+
+void PhysicsScene::RemoveCollider(BoxCollider& c) {
+  auto it = colliders_.find(&c);
+  if (it == colliders_.end()) return;
+  physics_.RemoveCollider(it->second.id);
+  if (it->second.ownBody) physics_.DestroyBody(it->second.body);
+  colliders_.erase(it);
+  std::erase(colliderOrder_, &c);
+}
+
+void PhysicsScene::SetColliderEnabled(BoxCollider& c) {
+  auto it = colliders_.find(&c);
+  if (it == colliders_.end()) return;
+  physics_.SetEnabled(it->second.id, c.enabled() && c.object().ActiveInHierarchy());
+}
+
+void PhysicsScene::ActivityChanged(Object& o) {
+  const bool active = o.ActiveInHierarchy();
+  for (auto& comp : o.components()) {
+    if (auto* c = dynamic_cast<BoxCollider*>(comp.get())) SetColliderEnabled(*c);
+    if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) {
+      BodyEntry* e = FindBody(*rb);
+      if (!e) continue;
+      // An inactive body holds still until it is active again.
+      if (!active && !e->frozenByInactivity) {
+        e->frozenByInactivity = true;
+        physics_.SetConstraints(e->id, Constraints::FreezeAll);
+      } else if (active && e->frozenByInactivity) {
+        e->frozenByInactivity = false;
+        physics_.SetConstraints(e->id, ToConstraints(rb->constraints));
+      }
+    }
+  }
+}
+
+void PhysicsScene::AddTileMap(tiles::TileMap& map) {
+  for (auto& t : tileMaps_)
+    if (t.map == &map) return;
+  const tiles::Grid* grid = map.grid();
+  if (!grid) return;
+  const tiles::GridGeometry g = grid->Geometry();
+  TileRowDef def;
+  def.cellSize = g.cellSize;
+  def.origin = g.origin;
+  def.layer = LayerIndex(map.object().layer());
+  def.owner = map.object().id();
+  TileEntry e;
+  e.map = &map;
+  e.object = map.object().handle();
+  e.rows = &physics_.CreateTileRows(def);
+  owners_[map.object().id()] = map.object().handle();
+  // Every row of a fresh map is new to the collider.
+  const tiles::TileLayer& layer = map.Layer();
+  for (int32_t y : layer.RowIndices()) {
+    std::vector<int> xs;
+    for (const auto& cell : layer.Row(y)) xs.push_back(cell.x);
+    e.rows->SetRow(y, xs);
+  }
+  map.MutableLayer().TakeDirtyRows();
+  tileMaps_.push_back(e);
+}
+
+void PhysicsScene::RemoveTileMap(tiles::TileMap& map) {
+  for (auto it = tileMaps_.begin(); it != tileMaps_.end(); ++it)
+    if (it->map == &map) {
+      physics_.DestroyTileRows(*it->rows);
+      tileMaps_.erase(it);
+      return;
+    }
+}
+
+void PhysicsScene::SyncTiles() {
+  for (auto& t : tileMaps_) {
+    tiles::TileLayer& layer = t.map->MutableLayer();
+    if (!layer.HasDirtyRows()) continue;
+    for (int32_t y : layer.TakeDirtyRows()) {
+      std::vector<int> xs;
+      for (const auto& cell : layer.Row(y)) xs.push_back(cell.x);
+      t.rows->SetRow(y, xs);
+    }
+  }
+}
+
+void PhysicsScene::PlaceBodies() {
+  for (const RigidBody* key : bodyOrder_) {
+    BodyEntry& e = bodies_.at(key);
+    Object* o = e.object.get();
+    if (!o) continue;
+    const uint64_t v = o->TransformVersion();
+    if (v == e.syncedVersion) continue;
+    const Vec3 p = o->Position();
+    physics_.SetTransform(e.id, {p.x, p.y}, o->Rotation() * kDegToRad);
+    e.syncedVersion = v;
+  }
+  for (const BoxCollider* key : colliderOrder_) {
+    ColliderEntry& e = colliders_.at(key);
+    Object* o = e.object.get();
+    if (!o) continue;
+    Object* bodyObject = o;
+    if (e.ownBody) {
+      const Vec3 p = o->Position();
+      const Vec2 bp = physics_.Position(e.body);
+      const float angle = o->Rotation() * kDegToRad;
+      if (bp.x != p.x || bp.y != p.y || physics_.Angle(e.body) != angle)
+        physics_.SetTransform(e.body, {p.x, p.y}, angle);
+    } else if (RigidBody* rb = BodyFor(*o)) {
+      bodyObject = &rb->object();
+    }
+    BoxDef shape = ShapeOf(*e.collider, *bodyObject);
+    if (!SameShape(shape, e.shape)) {
+      physics_.SetBox(e.id, shape.center, shape.halfSize, shape.angle);
+      e.shape.center = shape.center;
+      e.shape.halfSize = shape.halfSize;
+      e.shape.angle = shape.angle;
+    }
+  }
+}
+
+void PhysicsScene::ReadBackBodies() {
+  for (const RigidBody* key : bodyOrder_) {
+    BodyEntry& e = bodies_.at(key);
+    Object* o = e.object.get();
+    if (!o || e.rb->type == RigidBody::Type::Static) continue;
+    const Vec2 p = physics_.Position(e.id);
+    const Vec3 now = o->Position();
+    if (p.x != now.x || p.y != now.y) o->SetPosition({p.x, p.y, now.z});
+    if (e.rb->constraints == RigidBody::Constraints::None) {
+      const float deg = physics_.Angle(e.id) / kDegToRad;
+      const float parentRot = o->parent() ? o->parent()->Rotation() : 0.0f;
+      o->SetLocalRotation(deg - parentRot);
+    }
+    e.rb->lastVelocity = physics_.Velocity(e.id);
+    e.syncedVersion = o->TransformVersion();
+  }
+}
+
+void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
+  for (const ContactEvent& ev : events) {
+    Object* self = ObjectOf(ev.owner);
+    Object* other = ObjectOf(ev.otherOwner);
+    // A side destroyed since the step has nobody left to tell, or nothing to name.
+    if (!self || !other || !self->ActiveInHierarchy()) continue;
+    const ObjectHandle selfHandle = self->handle(), otherHandle = other->handle();
+    const size_t n = self->components().size();
+    for (size_t i = 0; i < n && selfHandle && otherHandle; ++i) {
+      auto* b = dynamic_cast<Behaviour*>(self->components()[i].get());
+      if (!b || !b->loaded()) continue;
+      switch (ev.kind) {
+        case ContactKind::TriggerEntered:
+          b->OnTriggerEnter(*other);
+          break;
+        case ContactKind::TriggerStayed:
+          b->OnTriggerStay(*other);
+          break;
+        case ContactKind::TriggerLeft:
+          b->OnTriggerExit(*other);
+          break;
+        case ContactKind::SolidStayed: {
+          Collision c;
+          c.other = other;
+          c.points.assign(ev.points.begin(), ev.points.begin() + ev.pointCount);
+          b->OnCollisionStay(c);
+          break;
+        }
+        case ContactKind::SolidEnded:
+          b->OnCollisionExit(*other);
+          break;
+      }
+    }
+  }
+}
+
+void PhysicsScene::Step(float dt) {
+  PlaceBodies();
+  SyncTiles();
+  physics_.Step(dt);
+  ReadBackBodies();
+  Deliver(physics_.TakeEvents());
+}
+
+void InstallPhysics(World& w) {
+  w.AddSystem(std::make_unique<PhysicsScene>(w, w.services().settings));
+}
+
+void StepPhysics(World& w, float dt) {
+  if (PhysicsScene* s = w.system<PhysicsScene>()) s->Step(dt);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,103 @@
+#pragma once
+// The physics of one scene: binds the scene's rigid bodies, box colliders and solid tile maps to a
+// PhysicsWorld, keeps bodies and object placements in step, and delivers contact events to the
+// behaviours on the objects that own the colliders — after each step, never inside it.
+//
+// Placement rules: before each step, a body whose object was moved by code (a teleport, walking by
+// translation, a new parent that moved) is placed where its object now stands, keeping its
+// velocity; colliders follow their object's placement relative to the body (so a mirrored object
+// mirrors its child colliders). After the step, every moving body's object is placed where the
+// body ended.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxDef.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+struct ProjectSettings;
+namespace tiles {
+class TileMap;
+}
+}  // namespace engine
+
+namespace engine::physics {
+
+class RigidBody;
+class BoxCollider;
+class TileRowCollider;
+
+class PhysicsScene : public WorldSystem {
+ public:
+  PhysicsScene(World& world, const ProjectSettings* settings);
+  ~PhysicsScene() override;
+
+  PhysicsWorld& physics() { return physics_; }
+  int LayerIndex(const std::string& name) const;
+
+  // Registration, from the components' engine hooks.
+  void AddBody(RigidBody& rb);
+  void RemoveBody(RigidBody& rb);
+  void AddCollider(BoxCollider& c);
+  void RemoveCollider(BoxCollider& c);
+  void SetColliderEnabled(BoxCollider& c);  // applies c.enabled() and the object's activity
+  void ActivityChanged(Object& o);
+  void AddTileMap(tiles::TileMap& map);
+  void RemoveTileMap(tiles::TileMap& map);
+
+  BodyId BodyOf(const RigidBody& rb) const;
+  ColliderId ColliderOf(const BoxCollider& c) const;
+  Object* ObjectOf(Owner owner) const;
+
+  // One fixed step: placements to bodies, the step, bodies to placements, contact handlers.
+  void Step(float dt);
+
+ private:
+  struct BodyEntry {
+    RigidBody* rb = nullptr;
+    ObjectHandle object;
+    BodyId id;
+    uint64_t syncedVersion = 0;
+    bool frozenByInactivity = false;
+  };
+  struct ColliderEntry {
+    BoxCollider* collider = nullptr;
+    ObjectHandle object;
+    BodyId body;
+    bool ownBody = false;  // a static body made just for this collider
+    ColliderId id;
+    BoxDef shape;
+  };
+  struct TileEntry {
+    tiles::TileMap* map = nullptr;
+    ObjectHandle object;
+    TileRowCollider* rows = nullptr;
+  };
+
+  BodyEntry* FindBody(const RigidBody& rb);
+  RigidBody* BodyFor(Object& o) const;  // the nearest rigid body up the hierarchy
+  BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject) const;
+  void PlaceBodies();
+  void ReadBackBodies();
+  void SyncTiles();
+  void Deliver(const std::vector<ContactEvent>& events);
+
+  World& world_;
+  PhysicsWorld physics_;
+  std::map<const RigidBody*, BodyEntry> bodies_;
+  std::vector<const RigidBody*> bodyOrder_;  // creation order, for deterministic sync
+  std::map<const BoxCollider*, ColliderEntry> colliders_;
+  std::vector<const BoxCollider*> colliderOrder_;
+  std::vector<TileEntry> tileMaps_;
+  std::map<Owner, ObjectHandle> owners_;
+};
+
+// Makes the physics scene of a fresh world (the app calls this when a scene is created).
+void InstallPhysics(World& w);
+// One physics step of a world that has a physics scene.
+void StepPhysics(World& w, float dt);
+
+}  // namespace engine::physics
