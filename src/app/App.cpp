@@ -8,11 +8,13 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdOverlayDraw.h"
 #include "app/AppPlatform.h"
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "app/StateDump.h"
 #include "app/Systems.h"
+#include "engine/ads/AdSystem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -67,6 +69,7 @@ struct Run {
   std::unique_ptr<engine::Templates> templates;
   std::unique_ptr<engine::render::SpriteLibrary> sprites;
   std::unique_ptr<AppPlatform> platform;
+  std::unique_ptr<engine::ads::AdSystem> ads;  // outlives the engine, whose scenes hold its ads
   std::unique_ptr<engine::Engine> engine;
 
   Run(const Options& o, std::string dir)
@@ -76,6 +79,8 @@ struct Run {
     random = std::make_unique<engine::Random>(o.seed ? *o.seed : engine::Random::SystemSeed());
     templates = std::make_unique<engine::Templates>(assets + "/templates");
     sprites = std::make_unique<engine::render::SpriteLibrary>(assets);
+    ads = std::make_unique<engine::ads::AdSystem>(settings, &log, store.get(),
+                                                  engine::ads::ParseLocalAdConfig(o.ads));
   }
 
   engine::Services BaseServices() {
@@ -87,6 +92,7 @@ struct Run {
     s.templates = templates.get();
     s.sprites = sprites.get();
     s.settings = &settings;
+    s.ads = &ads->service();
     return s;
   }
 };
@@ -110,18 +116,22 @@ int RunHeadless(Run& run) {
   run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
   engine::Engine& e = *run.engine;
   InstallSystems(e);
+  run.ads->Install(e);
   e.Start(o.scene);
   const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
   for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
     audio.SetFrame(frame);
     current = input->Poll();
     if (current.quitRequested) break;
+    run.ads->HandleInput(current);
     BeforeFrame(e, current);
     e.RunFrame(kHeadlessFrame);
     AfterFrame(e);
     audio.Update(kHeadlessFrame);
     if (screen && frame == shotFrame) {
-      screen->Present(BuildFrame(e, *run.sprites));
+      engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
+      DrawAdOverlay(run.ads->Overlay(), drawn);
+      screen->Present(drawn);
       if (!screen->SaveScreenshot(o.screenshotFile)) {
         std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
         return 1;
@@ -150,6 +160,7 @@ int RunWindow(Run& run) {
   run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
   engine::Engine& e = *run.engine;
   InstallSystems(e);
+  run.ads->Install(e);
   e.Start(o.scene);
 
   // Losing focus or going to the background pauses the game, unless the player paused it already.
@@ -160,6 +171,7 @@ int RunWindow(Run& run) {
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     current = input.Poll();
     if (current.quitRequested || run.platform->QuitRequested()) break;
+    run.ads->HandleInput(current);
     if (current.toggleFullscreen) screen.ToggleFullscreen();
     if ((current.focusLost || current.willEnterBackground) && !autoPaused &&
         e.time().timeScale() != 0) {
@@ -180,7 +192,9 @@ int RunWindow(Run& run) {
     e.RunFrame(real);
     AfterFrame(e);
     audio.Update(real);
-    screen.Present(BuildFrame(e, *run.sprites));
+    engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
+    DrawAdOverlay(run.ads->Overlay(), drawn);
+    screen.Present(drawn);
     const int fps = e.time().targetFrameRate();
     if (fps > 0) {
       const auto budget = std::chrono::duration<double>(1.0 / fps);

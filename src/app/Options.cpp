@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <stdexcept>
+
+#include "engine/ads/LocalAdConfig.h"
 
 namespace app {
 
@@ -21,7 +24,7 @@ const char* UsageText() {
   return R"(Usage:
   frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
             [--headless --frames N] [--input FILE] [--dump FILE|-]
-            [--screenshot FILE [--screenshot-frame N]]
+            [--screenshot FILE [--screenshot-frame N]] [--ads ITEMS]
   frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
   frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
   frostpeak --help
@@ -37,6 +40,9 @@ Options:
   --input FILE          recorded input to play (docs/input-format.md)
   --dump FILE           at the end, write the game's state as JSON to FILE ("-": standard output)
   --screenshot FILE     write a PNG of frame --screenshot-frame (default: the last frame)
+  --ads ITEMS           how the built-in advertisements behave, comma-separated: fail-load,
+                        fail-show, delay=SECONDS (load time, default 0.5), reward=SECONDS
+                        (watching time before a reward, default 5)
 )";
 }
 
@@ -72,6 +78,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.dumpFile = value(a);
     } else if (a == "--screenshot") {
       o.screenshotFile = value(a);
+    } else if (a == "--ads") {
+      o.ads = value(a);
+      try {
+        engine::ads::ParseLocalAdConfig(o.ads);
+      } catch (const std::invalid_argument& e) {
+        throw UsageError{"--ads: " + std::string(e.what())};
+      }
     } else if (a == "--screenshot-frame") {
       o.screenshotFrame = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
     } else if (!sawSubcommand && o.command == Options::Command::Play &&

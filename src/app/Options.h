@@ -20,6 +20,7 @@ struct Options {
   std::string dumpFile;  // "-" for standard output
   std::string screenshotFile;
   int screenshotFrame = -1;              // -1: the last frame
+  std::string ads;                       // how the local advertising service behaves (--ads)
   std::vector<std::string> assignments;  // KEY=VALUE of save set / store set
 };
 

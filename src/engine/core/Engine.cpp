@@ -62,6 +62,7 @@ void Engine::SwitchScene(const std::string& name) {
 void Engine::RunFrame(float realSeconds) {
   World* w = world_.get();
   time_.BeginFrame(realSeconds);
+  if (systems_.beforeFrame) systems_.beforeFrame(*w);
   w->RunPendingStarts();
   while (time_.TakePhysicsStep()) {
     time_.SetInPhysicsStep(true);

@@ -2,7 +2,8 @@
 // The frame loop. One call of RunFrame is one frame, in this order:
 //   1. the clocks advance (game time = real time x time scale, a stall clamped to a third of a
 //   second);
-//   2. pending start steps run (every behaviour created since the last frame);
+//   2. the beforeFrame hook runs, then pending start steps (every behaviour created since the
+//      last frame);
 //   3. physics steps of 0.02 s of game time while the accumulator holds one (none at time scale 0),
 //      each followed by its contact handlers and then the sequences waiting for a physics step;
 //      start steps of objects created by them;
@@ -32,6 +33,9 @@ class Engine : public SceneControl {
     std::function<void(World&, float dt)> physicsStep;
     // The world is about to be destroyed.
     std::function<void(World&)> sceneDestroying;
+    // At the start of every frame, before the start steps: work that other threads handed over
+    // (the advertising service's answers) reaches the game here.
+    std::function<void(World&)> beforeFrame;
   };
 
   Engine(Services services, std::string scenesDir);

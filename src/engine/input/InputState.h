@@ -35,6 +35,7 @@ class InputState {
   bool willEnterBackground = false;
   bool didEnterForeground = false;
   bool toggleFullscreen = false;  // F11 or Alt+Enter
+  bool adClose = false;           // close the advertisement on screen
 
   // "Horizontal" or "Vertical"; any other name throws std::invalid_argument.
   float Axis(std::string_view name) const;

@@ -149,6 +149,10 @@ ScriptedInput::Action ParseQuit(const Args&, ParseContext&) {
   return [](InputState& s) { s.quitRequested = true; };
 }
 
+ScriptedInput::Action ParseAdClose(const Args&, ParseContext&) {
+  return [](InputState& s) { s.adClose = true; };
+}
+
 // Every event a script may hold. A new event is one more row here and one more paragraph in
 // docs/input-format.md.
 const EventSpec kEvents[] = {
@@ -159,6 +163,7 @@ const EventSpec kEvents[] = {
     {"touch move", "<finger> <x> <y>", 3, 3, ParseTouchMove},
     {"touch up", "<finger> [<x> <y>]", 1, 3, ParseTouchUp},
     {"quit", "", 0, 0, ParseQuit},
+    {"adclose", "", 0, 0, ParseAdClose},
 };
 
 Args Split(std::string_view line) {

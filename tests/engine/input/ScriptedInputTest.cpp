@@ -97,7 +97,7 @@ TEST(ScriptedInput, BadLinesNameFileLineAndProblem) {
       {"5 quit\n4 quit", "run.txt:2: frame 4 comes after frame 5; frames must not decrease"},
       {"0 jump",
        "run.txt:1: unknown event 'jump' (events: hold, release, press, touch down, "
-       "touch move, touch up, quit)"},
+       "touch move, touch up, quit, adclose)"},
       {"0 touch drag 0 1 1", "run.txt:1: unknown event 'touch drag'"},
       {"0 hold Sideways 1", "run.txt:1: unknown axis 'Sideways' (Horizontal or Vertical)"},
       {"0 hold Horizontal 0", "run.txt:1: hold takes -1 or 1, got '0'"},

@@ -1,0 +1,56 @@
+#include "app/AdOverlayDraw.h"
+
+#include <cmath>
+#include <string>
+
+namespace app {
+
+using engine::Color;
+using engine::Rect;
+using engine::render::TextAlignment;
+using engine::render::UiDraw;
+using engine::render::UiKind;
+
+namespace {
+
+UiDraw Solid(Rect r, Color c) {
+  UiDraw d;
+  d.rect = r;
+  d.kind = UiKind::Solid;
+  d.color = c;
+  return d;
+}
+
+UiDraw Text(Rect r, std::string text, float size, Color c) {
+  UiDraw d;
+  d.rect = r;
+  d.kind = UiKind::Text;
+  d.text = std::move(text);
+  d.fontSize = size;
+  d.color = c;
+  d.alignment = TextAlignment::Center;
+  return d;
+}
+
+}  // namespace
+
+void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::render::DrawList& frame) {
+  if (!overlay.active) return;
+  const Color ink{1, 1, 1, 1};
+  frame.ui.push_back(Solid({0, 0, 1920, 1080}, {0.06f, 0.08f, 0.16f, 1}));
+  frame.ui.push_back(Solid({360, 240, 1200, 600}, {0.14f, 0.32f, 0.52f, 1}));
+  frame.ui.push_back(Text({360, 640, 1200, 120}, "ADVERTISEMENT", 96, ink));
+  std::string line;
+  if (overlay.kind == engine::ads::AdKind::Rewarded)
+    line = overlay.rewardEarned()
+               ? "REWARD EARNED"
+               : "REWARD IN " + std::to_string(static_cast<int>(std::ceil(overlay.secondsLeft)));
+  else
+    line = "CLOSE TO GO ON";
+  frame.ui.push_back(Text({360, 420, 1200, 100}, line, 72, ink));
+  const Rect close = engine::ads::kAdCloseButton;
+  frame.ui.push_back(Solid(close, {0.85f, 0.2f, 0.2f, 1}));
+  frame.ui.push_back(Text({close.x, close.y + 20, close.w, 100}, "X", 96, ink));
+}
+
+}  // namespace app

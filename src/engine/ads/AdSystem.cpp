@@ -1,0 +1,63 @@
+#include "engine/ads/AdSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/ads/AdUnitId.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/Log.h"
+
+namespace engine::ads {
+
+std::string CheckAdUnitIds(const ProjectSettings& settings) {
+  std::string bad;
+  auto check = [&bad](const char* which, const std::string& id) {
+    if (IsWellFormedAdUnitId(id)) return;
+    bad += std::string(bad.empty() ? "" : " and ") + "the " + which + " ad unit id \"" + id + "\"";
+  };
+  check("interstitial", settings.interstitialAdUnit);
+  check("rewarded", settings.rewardedAdUnit);
+  if (bad.empty()) return {};
+  return "Ads are off: " + bad +
+         " in settings.json must read ca-app-pub- then 16 digits, / and 10 digits.";
+}
+
+AdSystem::AdSystem(const ProjectSettings& settings, Log* log, const KeyValueStore* store,
+                   LocalAdConfig config)
+    : local_(std::move(config)), gameSide_(local_, dispatch_, store) {
+  const std::string problem = CheckAdUnitIds(settings);
+  if (problem.empty()) return;
+  if (log) log->Write(problem);
+  local_.Disable("Ads are off: the ad unit ids in the settings are malformed.");
+}
+
+void AdSystem::Install(Engine& e) {
+  auto previous = std::move(e.systems().beforeFrame);
+  Engine* engine = &e;
+  e.systems().beforeFrame = [this, engine, previous](World& w) {
+    if (previous) previous(w);
+    local_.Advance(engine->time().realtime());
+    dispatch_.Drain();
+  };
+}
+
+void AdSystem::HandleInput(input::InputState& in) {
+  if (!local_.Overlay().active) return;
+  bool close = in.adClose || in.KeyDown(input::Key::Escape);
+  for (const input::Touch& t : in.touches)
+    if (t.phase == input::Phase::Began && kAdCloseButton.Contains(t.canvasPos)) close = true;
+  in.touches.erase(
+      std::remove_if(in.touches.begin(), in.touches.end(),
+                     [](const input::Touch& t) { return t.phase != input::Phase::Ended; }),
+      in.touches.end());
+  in.keysDown.reset();
+  in.keysHeld.reset();
+  in.horizontal = 0;
+  in.vertical = 0;
+  in.adClose = false;
+  if (close) local_.CloseShown();
+}
+
+}  // namespace engine::ads

@@ -1,0 +1,88 @@
+#include "flow/EntryManager.h"
+
+#include <optional>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Kinds.h"
+#include "engine/core/Object.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Services.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/platform/KeyValueStore.h"
+#include "flow/SaveData.h"
+
+FP_REGISTER_KIND(game::EntryManager)
+
+namespace game {
+
+void EntryManager::Load() {
+  // A level left from its pause panel comes back here with time stopped and sound paused.
+  engine::Services& s = services();
+  if (s.time) s.time->SetTimeScale(1);
+  if (s.audio) engine::audio::AudioListener::SetPause(s, false);
+}
+
+void EntryManager::Start() {
+  ShowPanel(false);
+}
+
+bool EntryManager::Call(const std::string& op) {
+  if (op == "Play")
+    Play();
+  else if (op == "OpenGDPR")
+    OpenGDPR();
+  else if (op == "YesGDPR")
+    YesGDPR();
+  else if (op == "NoGDPR")
+    NoGDPR();
+  else if (op == "OpenPolicy")
+    OpenPolicy();
+  else if (op == "Exit")
+    Exit();
+  else if (op == "TestLevel")
+    TestLevel();
+  else
+    return false;
+  return true;
+}
+
+void EntryManager::ShowPanel(bool shown) {
+  if (gdprPanel) gdprPanel->SetActive(shown);
+}
+
+void EntryManager::Play() {
+  // The scene's progress holder has written a record by now; should none be readable, the game
+  // starts at the first level.
+  const std::optional<GameData> record = SaveData::LoadGame(services());
+  if (services().scenes) services().scenes->LoadScene(std::to_string(record ? record->levelNo : 1));
+}
+
+void EntryManager::OpenGDPR() {
+  ShowPanel(true);
+}
+
+void EntryManager::YesGDPR() {
+  if (services().store) services().store->SetInt("adNo", 0);
+  ShowPanel(false);
+}
+
+void EntryManager::NoGDPR() {
+  if (services().store) services().store->SetInt("adNo", 1);
+  ShowPanel(false);
+}
+
+void EntryManager::OpenPolicy() {
+  engine::Services& s = services();
+  if (s.platform && s.settings) s.platform->OpenURL(s.settings->privacyPolicyUrl);
+}
+
+void EntryManager::Exit() {
+  if (services().platform) services().platform->Quit();
+}
+
+void EntryManager::TestLevel() {
+  if (services().scenes) services().scenes->LoadScene("31");
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The entry menu: starts the game at the saved level, asks and records the advertising-consent
+// answer, opens the privacy-policy page, quits, and starts the test level.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+namespace game {
+
+class EntryManager : public engine::Behaviour {
+  FP_KIND(EntryManager)
+ public:
+  // The consent panel, hidden until the player opens it.
+  engine::ObjectHandle gdprPanel;
+
+  void Fields(engine::FieldVisitor& v) override { v("gdprPanel", gdprPanel); }
+  void Load() override;
+  void Start() override;
+  bool Call(const std::string& op) override;
+
+  // Operations bound to the menu's buttons.
+  void Play();
+  void OpenGDPR();
+  void YesGDPR();
+  void NoGDPR();
+  void OpenPolicy();
+  void Exit();
+  void TestLevel();
+
+ private:
+  void ShowPanel(bool shown);
+};
+
+}  // namespace game
