@@ -1,0 +1,187 @@
+// The heads-up display of a level scene named 7: its start (store, score, label, layout), the
+// marks of tries, the touch commands, pause and the sound switch.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "flow/SaveData.h"
+#include "flow/SaveManager.h"
+#include "player/Player.h"
+#include "presentation/CanvasManager.h"
+#include "presentation/HeadlessLevel.h"
+
+namespace leveltest {
+namespace {
+
+using engine::Vec2;
+using engine::audio::AudioListener;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using game::CanvasManager;
+using game::Player;
+
+class CanvasManagerTest : public HeadlessLevel {
+ protected:
+  CanvasManagerTest() : HeadlessLevel("presentation") {}
+  void SetUp() override {
+    HeadlessLevel::SetUp();
+    Player::life = 1;
+  }
+  void Start() {
+    Open("7");
+    Frames(1);
+  }
+  CanvasManager& hud() { return Get<CanvasManager>("HUD"); }
+  bool Shown(const char* mark) { return Get<Image>(std::string("HUD/Lives/") + mark).enabled; }
+  bool PanelShown() { return Find("HUD/PausePanel").activeSelf(); }
+};
+
+TEST_F(CanvasManagerTest, StartEmptiesTheStoreAndTakesTheScoreFromTheSaveFile) {
+  store_.SetInt("BrickCount", 12);
+  store_.SetString("PickUpName", "Carrot");
+  CanvasManager::winnerBonus = true;
+  game::SaveData::SaveGame(dataDir_, game::GameData{7, 900, 4321}, log_);
+  Start();
+  EXPECT_TRUE(store_.Keys().empty());
+  EXPECT_FALSE(CanvasManager::winnerBonus);
+  EXPECT_EQ(CanvasManager::score, 4321);
+  EXPECT_EQ(hud().save.get(), &Get<game::SaveManager>("SaveManager"));
+  EXPECT_EQ(Get<engine::ui::TextLabel>("HUD/Level").text, "MOUNTAIN 7");
+}
+
+TEST_F(CanvasManagerTest, StartLaysOutTheTouchButtonsAndTheirPictures) {
+  Start();
+  struct Case {
+    const char* path;
+    Vec2 size, position;
+  };
+  const Case cases[] = {
+      {"HUD/Left", {276.85f, 374.4f}, {104.87f, 187.01f}},
+      {"HUD/Left/Picture", {124.6f, 124.6f}, {7, -84.3f}},
+      {"HUD/Right", {348, 374.4f}, {417.3f, 187.01f}},
+      {"HUD/Right/Picture", {124.6f, 124.6f}, {-64, -84.30001f}},
+      {"HUD/Jump", {276.85f, 374.4f}, {-104.8699f, 187.01f}},
+      {"HUD/Jump/Picture", {124.6f, 124.6f}, {7, -84.30001f}},
+      {"HUD/Hit", {348, 374.4f}, {-417.3f, 187.01f}},
+      {"HUD/Hit/Picture", {124.6f, 124.6f}, {64, -84.30001f}},
+      {"HUD/Pause", {76.7f, 76.7f}, {-71, -66}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const RectTransform& r = Get<RectTransform>(c.path);
+    EXPECT_EQ(r.sizeDelta, c.size);
+    EXPECT_EQ(r.anchoredPosition, c.position);
+  }
+  EXPECT_EQ(hud().jumpImg.get(), &Get<RectTransform>("HUD/Jump/Picture"));
+  EXPECT_EQ(hud().pauseR.get(), &Get<RectTransform>("HUD/Pause"));
+}
+
+TEST_F(CanvasManagerTest, MarksShowTheTriesLeft) {
+  Start();
+  EXPECT_TRUE(Shown("Life1"));
+  EXPECT_TRUE(Shown("Life0"));
+  Player::life = 0;
+  Frames(1);
+  EXPECT_FALSE(Shown("Life1"));
+  EXPECT_TRUE(Shown("Life0"));
+  Player::life = -1;
+  Frames(1);
+  EXPECT_FALSE(Shown("Life1"));
+  EXPECT_FALSE(Shown("Life0"));
+}
+
+TEST_F(CanvasManagerTest, PauseStopsTimeAndSoundAndShowsThePanelUntilResumed) {
+  Start();
+  EXPECT_TRUE(hud().Call("Pause"));
+  EXPECT_TRUE(hud().paused);
+  EXPECT_EQ(time().timeScale(), 0);
+  EXPECT_TRUE(AudioListener::pause(engine_->services()));
+  Frames(1);
+  EXPECT_TRUE(PanelShown());
+  hud().UnPause();
+  EXPECT_FALSE(hud().paused);
+  EXPECT_EQ(time().timeScale(), 1);
+  EXPECT_FALSE(AudioListener::pause(engine_->services()));
+  Frames(1);
+  EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryAndOnceTheLevelIsWon) {
+  Start();
+  for (int life : {0, -1}) {
+    Player::life = life;
+    hud().Pause();
+    EXPECT_FALSE(hud().paused) << life;
+    EXPECT_EQ(time().timeScale(), 1) << life;
+  }
+  Player::life = 1;
+  Player::levelCleared = true;
+  hud().Pause();
+  EXPECT_FALSE(hud().paused);
+  EXPECT_FALSE(AudioListener::pause(engine_->services()));
+}
+
+TEST_F(CanvasManagerTest, ADirectionHeldThroughAPauseStaysUntilReleasedAfterIt) {
+  Start();
+  hud().DirRight();
+  EXPECT_TRUE(hud().buttonPressed);
+  EXPECT_EQ(hud().direction, 1);
+  hud().Pause();
+  hud().DirExit();  // released while paused: ignored
+  hud().DirLeft();
+  hud().canJump = true;
+  hud().JumpButton();
+  hud().HitButton();
+  hud().UnPause();
+  EXPECT_TRUE(hud().buttonPressed);
+  EXPECT_EQ(hud().direction, 1);
+  EXPECT_FALSE(hud().jump);
+  EXPECT_FALSE(hud().hit);
+  hud().DirExit();
+  EXPECT_FALSE(hud().buttonPressed);
+  EXPECT_EQ(hud().direction, 0);
+  hud().DirLeft();
+  EXPECT_EQ(hud().direction, -1);
+}
+
+TEST_F(CanvasManagerTest, JumpIsTakenOnlyOnTheGround) {
+  Start();
+  hud().canJump = false;
+  hud().JumpButton();
+  EXPECT_FALSE(hud().jump);
+  hud().canJump = true;
+  hud().JumpButton();
+  EXPECT_TRUE(hud().jump);
+  hud().HitButton();
+  EXPECT_TRUE(hud().hit);
+}
+
+TEST_F(CanvasManagerTest, OptionsTwiceMutesThenRestoresWithTheMatchingPictures) {
+  Start();
+  const auto& button = Get<engine::ui::Button>("HUD/Sound");
+  const auto& picture = Get<Image>("HUD/Sound/Picture");
+  ASSERT_EQ(AudioListener::volume(engine_->services()), 1);
+  EXPECT_TRUE(hud().Call("Options"));
+  EXPECT_EQ(AudioListener::volume(engine_->services()), 0);
+  EXPECT_EQ(picture.sprite.path, "hud/sound_off");
+  EXPECT_EQ(button.pressedSprite.path, "hud/sound_off_pressed");
+  EXPECT_EQ(button.normalSprite.path, "hud/button");
+  hud().Options();
+  EXPECT_EQ(AudioListener::volume(engine_->services()), 1);
+  EXPECT_EQ(picture.sprite.path, "hud/sound_on");
+  EXPECT_EQ(button.pressedSprite.path, "hud/sound_on_pressed");
+}
+
+TEST_F(CanvasManagerTest, ExitLeavesForTheEntryMenuAndUnknownOperationsAreRefused) {
+  Start();
+  EXPECT_FALSE(hud().Call("Jump"));
+  EXPECT_TRUE(hud().Call("Exit"));
+  Frames(1);
+  EXPECT_EQ(engine_->ActiveSceneName(), "Entry");
+}
+
+}  // namespace
+}  // namespace leveltest
