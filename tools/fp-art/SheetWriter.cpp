@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -16,7 +17,7 @@ std::string Number(float v) {
   char buf[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::stof(buf) == v) break;
+    if (std::stof(buf) == v && !std::strchr(buf, 'e')) break;
   }
   return buf;
 }
