@@ -1,0 +1,117 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/physics/Scale.h"
+
+namespace engine::physics {
+
+void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
+  scratch_.clear();
+  for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
+    if (!c->IsTouching()) continue;
+    const b2Fixture* fa = c->GetFixtureA();
+    const b2Fixture* fb = c->GetFixtureB();
+    Pair pair;
+    pair.trigger = fa->IsSensor() || fb->IsSensor();
+    if (!pair.trigger && !c->IsEnabled()) continue;  // passing through a one-way platform
+    pair.a = ColliderIdOf(fa, colliders);
+    pair.b = ColliderIdOf(fb, colliders);
+    pair.ownerA = colliders.At(pair.a.index).def.owner;
+    pair.ownerB = colliders.At(pair.b.index).def.owner;
+    if (!pair.trigger) {
+      b2WorldManifold manifold;
+      c->GetWorldManifold(&manifold);
+      pair.pointCount = c->GetManifold()->pointCount;
+      for (int i = 0; i < pair.pointCount; ++i) pair.points[i] = FromB2(manifold.points[i]);
+      pair.normalAB = {manifold.normal.x, manifold.normal.y};
+    }
+    if (pair.b < pair.a) {
+      std::swap(pair.a, pair.b);
+      std::swap(pair.ownerA, pair.ownerB);
+      pair.normalAB = pair.normalAB * -1.0f;
+    }
+    scratch_.push_back(pair);
+  }
+
+  // One entry per collider pair; the points of several fixture contacts are gathered in the order
+  // Box2D keeps its contacts.
+  std::stable_sort(scratch_.begin(), scratch_.end(), KeyLess);
+  std::vector<Pair> now;
+  now.reserve(scratch_.size());
+  for (const Pair& p : scratch_) {
+    if (!now.empty() && SameKey(now.back(), p)) {
+      Pair& merged = now.back();
+      for (int i = 0; i < p.pointCount && merged.pointCount < kMaxContactPoints; ++i) {
+        merged.points[merged.pointCount++] = p.points[i];
+      }
+      continue;
+    }
+    now.push_back(p);
+  }
+
+  // Walk the old and the new pairs side by side.
+  std::size_t i = 0, j = 0;
+  while (i < touching_.size() || j < now.size()) {
+    const bool takeOld = j == now.size() || (i < touching_.size() && KeyLess(touching_[i], now[j]));
+    const bool takeNew = i == touching_.size() || (j < now.size() && KeyLess(now[j], touching_[i]));
+    if (takeOld) {
+      const Pair& gone = touching_[i++];
+      Queue(gone.trigger ? ContactKind::TriggerLeft : ContactKind::SolidEnded, gone);
+    } else if (takeNew) {
+      const Pair& fresh = now[j++];
+      if (fresh.trigger) Queue(ContactKind::TriggerEntered, fresh);
+      Queue(fresh.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, fresh);
+    } else {
+      const Pair& still = now[j++];
+      ++i;
+      Queue(still.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, still);
+    }
+  }
+  touching_ = std::move(now);
+}
+
+void ContactTracker::EndPairsOf(ColliderId collider) {
+  auto gone = [&](const Pair& p) { return p.a == collider || p.b == collider; };
+  for (const Pair& p : touching_) {
+    if (gone(p)) Queue(p.trigger ? ContactKind::TriggerLeft : ContactKind::SolidEnded, p);
+  }
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(), gone), touching_.end());
+}
+
+void ContactTracker::Queue(ContactKind kind, const Pair& pair) {
+  std::vector<ContactEvent>& list = queued_[static_cast<std::size_t>(kind)];
+  ContactEvent e;
+  e.kind = kind;
+  const bool withPoints = kind == ContactKind::SolidStayed;
+  if (withPoints) {
+    e.pointCount = pair.pointCount;
+    e.points = pair.points;
+  }
+  e.collider = pair.a;
+  e.owner = pair.ownerA;
+  e.other = pair.b;
+  e.otherOwner = pair.ownerB;
+  if (withPoints) e.normal = pair.normalAB * -1.0f;  // pushes a away from b
+  list.push_back(e);
+  e.collider = pair.b;
+  e.owner = pair.ownerB;
+  e.other = pair.a;
+  e.otherOwner = pair.ownerA;
+  if (withPoints) e.normal = pair.normalAB;
+  list.push_back(e);
+}
+
+std::vector<ContactEvent> ContactTracker::Take() {
+  std::vector<ContactEvent> all;
+  std::size_t total = 0;
+  for (const auto& list : queued_) total += list.size();
+  all.reserve(total);
+  for (auto& list : queued_) {
+    all.insert(all.end(), list.begin(), list.end());
+    list.clear();
+  }
+  return all;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,56 @@
+#pragma once
+// Turns Box2D's contacts into the world's contact events.
+//
+// Box2D reports beginnings and ends through callbacks that also fire in the middle of our own
+// calls (destroying a fixture ends its contacts at once) and it reuses contact objects, so the
+// tracker does not follow them. After each step it collects the pairs of colliders that touch
+// (any fixture of one touching any fixture of the other, so a body on a tile map keeps one pair
+// while rows under it are rebuilt), compares them with the pairs of the step before and queues:
+// TriggerEntered for new trigger pairs, TriggerStayed for every trigger pair, TriggerLeft for
+// trigger pairs gone, SolidStayed for every solid pair (contacts that a one-way platform switched
+// off do not count) and SolidEnded for solid pairs gone. A collider that is disabled, removed or
+// destroyed ends its pairs at once through EndPairsOf.
+//
+// Take hands out the queue grouped by kind in that order; within a kind, pairs come in the order
+// of their collider ids, each pair as two events (the lower id's side first).
+#include <box2d/box2d.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/Records.h"
+
+namespace engine::physics {
+
+class ContactTracker {
+ public:
+  // Called right after b2World::Step, never from inside it.
+  void AfterStep(b2World& world, const ColliderTable& colliders);
+  // Queues the end of every pair that the collider is part of and forgets them.
+  void EndPairsOf(ColliderId collider);
+  // Every queued event, grouped by kind; the queue is emptied.
+  std::vector<ContactEvent> Take();
+
+ private:
+  struct Pair {
+    ColliderId a, b;  // a < b
+    Owner ownerA = kNoOwner, ownerB = kNoOwner;
+    bool trigger = false;
+    int pointCount = 0;
+    std::array<Vec2, kMaxContactPoints> points{};
+    Vec2 normalAB;  // from a towards b
+  };
+  static bool KeyLess(const Pair& p, const Pair& q) {
+    return p.a < q.a || (p.a == q.a && p.b < q.b);
+  }
+  static bool SameKey(const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }
+
+  void Queue(ContactKind kind, const Pair& pair);
+
+  std::vector<Pair> touching_;  // sorted by key: the pairs of the last step
+  std::vector<Pair> scratch_;
+  std::array<std::vector<ContactEvent>, 5> queued_;  // one list per ContactKind
+};
+
+}  // namespace engine::physics
