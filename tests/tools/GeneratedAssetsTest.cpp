@@ -121,6 +121,24 @@ TEST(GeneratedAssets, TheNamesTheGameLooksUpExist) {
   EXPECT_NEAR(LoadSheet("climber")->FindClip("PlayerHit")->Duration(), 0.3f, 1e-6f);
 }
 
+// The map editor's tile set cuts tiles.png as a grid of 8x8 cells with a margin of 1 and a
+// spacing of 2, four to a row; every tile must sit at the top-left of its cell.
+TEST(GeneratedAssets, TilesLieOnTheTileSetGrid) {
+  auto tiles = LoadSheet("tiles");
+  const auto [w, h] = PngSize(tiles->ImagePath());
+  EXPECT_EQ(w, 40);      // margin + 4 x 8 + 3 x spacing + margin
+  EXPECT_EQ(h % 10, 0);  // likewise for whole rows
+  for (const auto& [name, f] : tiles->Frames()) {
+    EXPECT_EQ((f.x - 1) % 10, 0) << name;
+    EXPECT_EQ((f.y - 1) % 10, 0) << name;
+    EXPECT_TRUE(f.w <= 8 && f.h <= 8) << name;
+  }
+  const auto* grass = tiles->FindFrame("GrassBrick");
+  ASSERT_NE(grass, nullptr);
+  EXPECT_EQ(grass->x, 1);
+  EXPECT_EQ(grass->y, 1);
+}
+
 TEST(GeneratedAssets, FontCoversPrintableAsciiInOneLineHeight) {
   auto font = LoadSheet("font");
   ASSERT_EQ(font->LineHeight(), 8);

@@ -189,6 +189,10 @@ class Parser {
     } else if (key == "sheet-width" && w.size() == 2) {
       NoteSheet();
       book_.sheets[sheet_].maxWidth = ToInt(place_, w[1]);
+    } else if (key == "sheet-grid" && w.size() == 3) {
+      NoteSheet();
+      book_.sheets[sheet_].cellW = ToInt(place_, w[1]);
+      book_.sheets[sheet_].cellH = ToInt(place_, w[2]);
     } else if (key == "frame" && w.size() >= 2) {
       current_ = NewFrame(w[1]);
       FrameOptions(current_, w, 2);

@@ -64,6 +64,9 @@ struct ClipSource {
 struct SheetSettings {
   int lineHeight = 0;  // bitmap fonts only
   int maxWidth = 256;  // packing width of the image, in pixels
+  // With a cell size, frames sit in a uniform grid of such cells (as a tile set cuts an image);
+  // without, they are packed in rows of varying height.
+  int cellW = 0, cellH = 0;
 };
 
 struct ArtBook {

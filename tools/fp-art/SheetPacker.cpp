@@ -1,6 +1,7 @@
 #include "SheetPacker.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fpart {
 namespace {
@@ -9,11 +10,16 @@ constexpr int kBorder = 1;  // extruded edge around each frame
 
 }  // namespace
 
-PackedSheet PackSheet(const std::vector<FrameToPack>& frames, int maxWidth) {
+PackedSheet PackSheet(const std::vector<FrameToPack>& frames, const SheetSettings& settings) {
   PackedSheet sheet;
+  const bool grid = settings.cellW > 0 && settings.cellH > 0;
+  const int maxWidth = settings.maxWidth;
   int x = 0, y = 0, rowH = 0, usedW = 0;
   for (const auto& f : frames) {
-    const int cellW = f.pixels.w + 2 * kBorder, cellH = f.pixels.h + 2 * kBorder;
+    if (grid && (f.pixels.w > settings.cellW || f.pixels.h > settings.cellH))
+      throw std::runtime_error("frame '" + f.name + "' is larger than the sheet's grid cell");
+    const int cellW = (grid ? settings.cellW : f.pixels.w) + 2 * kBorder;
+    const int cellH = (grid ? settings.cellH : f.pixels.h) + 2 * kBorder;
     if (x > 0 && x + cellW > maxWidth) {
       y += rowH;
       x = 0;

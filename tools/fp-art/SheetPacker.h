@@ -1,7 +1,9 @@
 #pragma once
-// Places a sheet's frames on one image: rows filled left to right in source order. Each frame is
-// surrounded by a one-pixel copy of its own edge, so that drawing it scaled never picks up a
-// neighbour's colour or a transparent seam between tiles.
+// Places a sheet's frames on one image, left to right in source order: in rows of varying height,
+// or in a uniform grid of cells (a frame smaller than its cell sits at the cell's top-left). Each
+// frame is surrounded by a one-pixel copy of its own edge, so that drawing it scaled never picks up
+// a neighbour's colour or a transparent seam between tiles. A grid thus has a margin of 1 and a
+// spacing of 2 pixels.
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ struct FrameToPack {
   float pivotX = 0.5f, pivotY = 0.5f;
 };
 
-PackedSheet PackSheet(const std::vector<FrameToPack>& frames, int maxWidth);
+// Throws std::runtime_error when a frame is larger than the grid's cell.
+PackedSheet PackSheet(const std::vector<FrameToPack>& frames, const SheetSettings& settings);
 
 }  // namespace fpart

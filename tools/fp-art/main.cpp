@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       for (const auto& c : book.clips)
         if (c.sheet == sheet) clips.push_back(&c);
       const fpart::SheetSettings& settings = book.sheets.at(sheet);
-      fpart::PackedSheet packed = fpart::PackSheet(frames, settings.maxWidth);
+      fpart::PackedSheet packed = fpart::PackSheet(frames, settings);
       fpart::WritePng(packed.image, (outDir / (sheet + ".png")).string());
       std::ofstream json(outDir / (sheet + ".json"), std::ios::binary);
       json << fpart::SheetJson(sheet, packed, clips, settings);
