@@ -11,6 +11,7 @@ std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float l
                                   uint32_t layerMask) {
   PhysicsScene* s = w.system<PhysicsScene>();
   if (!s) return std::nullopt;
+  s->PrepareQuery();
   auto hit = s->physics().RayCast(origin, direction, length, layerMask, false);
   if (!hit) return std::nullopt;
   RaycastHit out;

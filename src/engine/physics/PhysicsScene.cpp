@@ -264,7 +264,12 @@ void PhysicsScene::SyncTiles() {
   }
 }
 
-void PhysicsScene::PlaceBodies() {
+void PhysicsScene::PrepareQuery() {
+  PlaceMovedBodies();
+  SyncTiles();
+}
+
+void PhysicsScene::PlaceMovedBodies() {
   for (const RigidBody* key : bodyOrder_) {
     BodyEntry& e = bodies_.at(key);
     Object* o = e.object.get();
@@ -275,6 +280,10 @@ void PhysicsScene::PlaceBodies() {
     physics_.SetTransform(e.id, {p.x, p.y}, o->Rotation() * kDegToRad);
     e.syncedVersion = v;
   }
+}
+
+void PhysicsScene::PlaceBodies() {
+  PlaceMovedBodies();
   for (const BoxCollider* key : colliderOrder_) {
     ColliderEntry& e = colliders_.at(key);
     Object* o = e.object.get();

@@ -54,6 +54,8 @@ class PhysicsScene : public WorldSystem {
 
   // One fixed step: placements to bodies, the step, bodies to placements, contact handlers.
   void Step(float dt);
+  // Brings changed tiles and moved bodies into the physics world before a query.
+  void PrepareQuery();
 
  private:
   struct BodyEntry {
@@ -81,6 +83,7 @@ class PhysicsScene : public WorldSystem {
   RigidBody* BodyFor(Object& o) const;  // the nearest rigid body up the hierarchy
   BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject) const;
   void PlaceBodies();
+  void PlaceMovedBodies();
   void ReadBackBodies();
   void SyncTiles();
   void Deliver(const std::vector<ContactEvent>& events);

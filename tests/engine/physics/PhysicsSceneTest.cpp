@@ -1,0 +1,185 @@
+// Bodies, colliders and tile maps of a scene in the physics world: contact events reach the
+// behaviours, bodies rest on tile rows, cleared tiles let them fall, one-way platforms, freezing,
+// ray casts against layers and mirrored child colliders.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Kinds.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Log.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/tiles/TileMap.h"
+
+namespace physicstest {
+
+struct ContactLog : engine::Behaviour {
+  FP_KIND(ContactLog)
+ public:
+  std::vector<std::string> events;
+  std::vector<engine::Vec2> lastPoints;
+  void OnTriggerEnter(engine::Object& o) override { events.push_back("enter " + o.name()); }
+  void OnTriggerStay(engine::Object& o) override { events.push_back("stay " + o.name()); }
+  void OnTriggerExit(engine::Object& o) override { events.push_back("exit " + o.name()); }
+  void OnCollisionStay(const engine::Collision& c) override {
+    events.push_back("touch " + c.other->name());
+    lastPoints = c.points;
+  }
+  void OnCollisionExit(engine::Object& o) override { events.push_back("end " + o.name()); }
+};
+
+}  // namespace physicstest
+
+FP_REGISTER_KIND(physicstest::ContactLog)
+
+namespace physicstest {
+namespace {
+
+using engine::Vec2;
+
+const std::string kDir = std::string(FROSTPEAK_TEST_DIR) + "/fixtures/physics";
+
+struct PhysicsFixture {
+  engine::Log log = engine::Log::Capturing();
+  engine::Random random{1};
+  engine::ProjectSettings settings = engine::ProjectSettings::Load(kDir + "/settings.json");
+  engine::Templates templates{kDir + "/templates"};
+  engine::render::SpriteLibrary sprites{kDir};
+  std::unique_ptr<engine::Engine> engine;
+
+  PhysicsFixture() {
+    engine::Services s;
+    s.log = &log;
+    s.random = &random;
+    s.templates = &templates;
+    s.settings = &settings;
+    s.sprites = &sprites;
+    engine = std::make_unique<engine::Engine>(s, kDir + "/scenes");
+    engine->systems().sceneCreated = [](engine::World& w) { engine::physics::InstallPhysics(w); };
+    engine->systems().physicsStep = [](engine::World& w, float dt) {
+      engine::physics::StepPhysics(w, dt);
+    };
+    engine->Start("Contacts");
+    // One row of bricks under the rester, cells x = -5..5 on row -1 (top face at y = 0).
+    auto* map = world().Find("BrickMap")->Get<engine::tiles::TileMap>();
+    engine::TileRef brick;
+    brick.path = "GrassBrick";
+    for (int x = -5; x <= 5; ++x) map->SetTile({x, -1, 0}, brick);
+  }
+  engine::World& world() { return engine->world(); }
+  engine::Object& Obj(const char* name) { return *world().Find(name); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(1.0f / 60.0f);
+  }
+};
+
+TEST(PhysicsScene, TriggerEventsComeEnteredThenStayedThenLeft) {
+  PhysicsFixture f;
+  f.Frames(90);
+  const auto& ev = f.Obj("Faller").Get<ContactLog>()->events;
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.front(), "enter Gate");
+  EXPECT_EQ(ev.back(), "exit Gate");
+  const auto stays = std::count(ev.begin(), ev.end(), "stay Gate");
+  EXPECT_GE(stays, 1);
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "enter Gate"), 1);
+  // The gate's own side hears of it too, but it has no behaviour: nothing else to check.
+}
+
+TEST(PhysicsScene, BodyRestsOnATileRowAndFallsWhenItsTilesAreCleared) {
+  PhysicsFixture f;
+  f.Frames(60);
+  engine::Object& r = f.Obj("Rester");
+  const float feet = r.Position().y - 0.08f;
+  EXPECT_NEAR(feet, 0.0f, 0.002f);  // rests within a small fraction of a cell
+  ContactLog* log = r.Get<ContactLog>();
+  EXPECT_EQ(log->events.back(), "touch BrickMap");
+  ASSERT_FALSE(log->lastPoints.empty());
+  for (Vec2 p : log->lastPoints) EXPECT_NEAR(p.y, 0.0f, 0.003f);
+
+  auto* map = f.Obj("BrickMap").Get<engine::tiles::TileMap>();
+  for (int x = -5; x <= 5; ++x)
+    map->SetTile({x, -1, 0}, static_cast<const engine::tiles::Tile*>(nullptr));
+  f.Frames(3);
+  EXPECT_LT(r.Position().y, 0.08f - 0.001f);
+  EXPECT_LT(r.Get<engine::physics::RigidBody>()->velocity().y, 0.0f);
+}
+
+TEST(PhysicsScene, RayCastsSeeOnlyTheirLayers) {
+  PhysicsFixture f;
+  f.Frames(1);
+  auto& w = f.world();
+  const uint32_t ground = engine::physics::LayerMaskOf(w, {"Ground"});
+  auto hit = engine::physics::Raycast(w, {0.2f, 0.5f}, {0, -1}, 1.0f, ground);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "BrickMap");
+  EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit->distance, 0.5f, 1e-4f);
+  EXPECT_FALSE(engine::physics::Raycast(w, {0.2f, 0.5f}, {0, -1}, 1.0f,
+                                        engine::physics::LayerMaskOf(w, {"Player"})));
+  EXPECT_FALSE(engine::physics::Raycast(w, {0.2f, 0.5f}, {0, -1}, 0.4f, ground));  // too short
+  // Starting on the surface and pointing into it still hits.
+  EXPECT_TRUE(engine::physics::Raycast(w, {0.2f, 0.0f}, {0, -1}, 0.02f, ground));
+}
+
+TEST(PhysicsScene, OneWayPlatformCarriesFromAboveAndLetsThroughFromBelow) {
+  PhysicsFixture f;
+  f.Obj("Jumper").Get<engine::physics::RigidBody>()->SetVelocity({0, 2});
+  f.Frames(30);
+  EXPECT_NEAR(f.Obj("Sitter").Position().y, 0.32f + 0.08f, 0.003f);
+  EXPECT_GT(f.Obj("Jumper").Position().y, 0.5f);  // went up through the ledge
+}
+
+TEST(PhysicsScene, FrozenBodyStaysUntilReleased) {
+  PhysicsFixture f;
+  f.Frames(30);
+  auto& frozen = f.Obj("Frozen");
+  EXPECT_FLOAT_EQ(frozen.Position().y, 1.0f);
+  frozen.Get<engine::physics::RigidBody>()->SetConstraints(
+      engine::physics::RigidBody::Constraints::FreezeRotation);
+  f.Frames(10);
+  EXPECT_LT(frozen.Position().y, 0.99f);
+}
+
+TEST(PhysicsScene, MirroringABodyMirrorsItsChildColliders) {
+  PhysicsFixture f;
+  f.Frames(30);
+  auto& w = f.world();
+  const uint32_t hammer = engine::physics::LayerMaskOf(w, {"Hammer"});
+  auto* scene = w.system<engine::physics::PhysicsScene>();
+  auto* box = f.Obj("Hammer").Get<engine::physics::BoxCollider>();
+  auto right = scene->physics().Bounds(scene->ColliderOf(*box));
+  EXPECT_NEAR(right.Center().x, 0.1f, 1e-3f);
+  f.Obj("Rester").SetLocalScale({-1, 1, 1});
+  f.Frames(2);
+  auto left = scene->physics().Bounds(scene->ColliderOf(*box));
+  EXPECT_NEAR(left.Center().x, -0.1f, 1e-3f);
+  (void)hammer;
+}
+
+TEST(PhysicsScene, TeleportsAndParentsKeepBodiesInStep) {
+  PhysicsFixture f;
+  f.Frames(30);
+  auto& r = f.Obj("Rester");
+  r.SetPosition({0.2f, 0.3f, 0});
+  f.Frames(1);
+  EXPECT_NEAR(r.Position().x, 0.2f, 1e-4f);
+  // Riding: a child of a moving object moves with it and keeps resting.
+  auto& carrier = f.world().NewObject("Carrier");
+  r.SetParent(&carrier);
+  for (int i = 0; i < 30; ++i) {
+    carrier.Translate({0.005f, 0, 0});
+    f.Frames(1);
+  }
+  EXPECT_NEAR(r.Position().x, 0.35f, 2e-3f);
+  EXPECT_NEAR(r.Position().y - 0.08f, 0.0f, 0.003f);
+  EXPECT_LT(std::abs(r.Get<engine::physics::RigidBody>()->velocity().x), 0.5f);
+}
+
+}  // namespace
+}  // namespace physicstest
