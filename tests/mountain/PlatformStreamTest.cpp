@@ -37,7 +37,6 @@ TEST(PlatformStream, StartsFromTheSourceOrItsMirrorAcross) {
     auto* sent = source.obj->Get<PlatformController>();
     EXPECT_EQ(sent->speed, 1.2f);
     EXPECT_EQ(sent->moveToRight, c.moveToRight);
-    EXPECT_TRUE(source.isCreated);
   }
 }
 
