@@ -26,6 +26,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GameAssetCatalog.h"
 #include "engine/render/NullScreen.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/SdlAudio.h"
@@ -68,6 +69,7 @@ struct Run {
   std::unique_ptr<engine::Random> random;
   std::unique_ptr<engine::Templates> templates;
   std::unique_ptr<engine::render::SpriteLibrary> sprites;
+  std::unique_ptr<engine::render::GameAssetCatalog> catalog;
   std::unique_ptr<AppPlatform> platform;
   std::unique_ptr<engine::ads::AdSystem> ads;  // outlives the engine, whose scenes hold its ads
   std::unique_ptr<engine::Engine> engine;
@@ -79,6 +81,7 @@ struct Run {
     random = std::make_unique<engine::Random>(o.seed ? *o.seed : engine::Random::SystemSeed());
     templates = std::make_unique<engine::Templates>(assets + "/templates");
     sprites = std::make_unique<engine::render::SpriteLibrary>(assets);
+    catalog = std::make_unique<engine::render::GameAssetCatalog>(*sprites);
     ads = std::make_unique<engine::ads::AdSystem>(settings, &log, store.get(),
                                                   engine::ads::ParseLocalAdConfig(o.ads));
   }
@@ -91,6 +94,7 @@ struct Run {
     s.platform = platform.get();
     s.templates = templates.get();
     s.sprites = sprites.get();
+    s.assets = catalog.get();
     s.settings = &settings;
     s.ads = &ads->service();
     return s;
