@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Templates.h"
+#include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsScene.h"
