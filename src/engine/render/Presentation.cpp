@@ -1,0 +1,164 @@
+#include "engine/render/Presentation.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenLayout.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tiles/TileMap.h"
+#include "engine/tiles/TileSet.h"
+#include "engine/ui/CanvasOrder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::render {
+
+namespace {
+
+bool Shown(const Object& o) {
+  return !o.destroyed() && o.ActiveInHierarchy();
+}
+
+const SpriteFrame* FrameOf(const SpriteLibrary& sprites, const AssetRef& ref) {
+  return ref ? sprites.FindFrame(ref.path) : nullptr;
+}
+
+// A sprite behind a mask that shows nothing (gone, inactive or without a shape) is left out.
+void AddSprite(const SpriteRenderer& r, const SpriteLibrary& sprites, DrawList& list) {
+  const SpriteFrame* frame = FrameOf(sprites, r.sprite);
+  if (!frame) return;
+  const Object& o = r.object();
+  const Affine placement = o.LocalToWorld();
+  const Vec3 position = placement.Apply({0, 0, 0});
+  const Vec3 scale = placement.LossyScale();
+  SpriteDraw d;
+  d.frame = frame;
+  d.position = position.xy();
+  d.scale = scale.xy();
+  d.rotationDegrees = placement.RotationDegrees();
+  d.tint = r.color;
+  d.sortingOrder = r.sortingOrder;
+  if (r.mask) {
+    const Object& m = *r.mask;
+    const SpriteMask* mask = Shown(m) ? m.Get<SpriteMask>() : nullptr;
+    d.mask = mask ? FrameOf(sprites, mask->sprite) : nullptr;
+    if (!d.mask) return;
+    const Affine maskPlacement = m.LocalToWorld();
+    d.maskPosition = maskPlacement.Apply({0, 0, 0}).xy();
+    d.maskScale = maskPlacement.LossyScale().xy();
+  }
+  list.sprites.push_back(d);
+}
+
+void AddTiles(const tiles::TileMap& map, const Rect& view, const SpriteLibrary& sprites,
+              double gameTime, DrawList& list) {
+  if (!map.grid()) return;
+  map.ForEachTileIn(view, [&](Int3 cell, const tiles::Tile& tile) {
+    const SpriteFrame* frame = sprites.FindFrame(map.SpriteOf(tile, gameTime));
+    if (!frame) return;
+    // Each tile's image is centred on its cell, whatever the frame's own pivot.
+    const Vec3 centre = map.GetCellCenterWorld(cell);
+    const Vec2 size = frame->SizeInUnits();
+    SpriteDraw d;
+    d.frame = frame;
+    d.position = {centre.x + (frame->pivot.x - 0.5f) * size.x,
+                  centre.y + (frame->pivot.y - 0.5f) * size.y};
+    d.tint = map.color;
+    d.sortingOrder = map.sortingOrder;
+    list.sprites.push_back(d);
+  });
+}
+
+TextAlignment AlignmentOf(ui::TextLabel::Align a) {
+  switch (a) {
+    case ui::TextLabel::Align::Left:
+      return TextAlignment::Left;
+    case ui::TextLabel::Align::Right:
+      return TextAlignment::Right;
+    case ui::TextLabel::Align::Center:
+      break;
+  }
+  return TextAlignment::Center;
+}
+
+// The picture an image shows: a held button's pressed sprite, else its own sprite.
+const AssetRef* PictureOf(const ui::Image& image) {
+  if (const auto* button = image.object().Get<ui::Button>()) {
+    if (button->held > 0 && button->pressedSprite) return &button->pressedSprite;
+    if (!image.sprite && button->normalSprite) return &button->normalSprite;
+  }
+  return &image.sprite;
+}
+
+void AddInterface(const Object& o, const SpriteLibrary& sprites, DrawList& list) {
+  const auto* rect = o.Get<ui::RectTransform>();
+  if (!rect) return;
+  const Rect where = rect->CanvasRect({kCanvasWidth, kCanvasHeight});
+  for (const auto& c : o.components()) {
+    if (const auto* image = dynamic_cast<const ui::Image*>(c.get())) {
+      if (!image->enabled) continue;
+      UiDraw d;
+      d.rect = where;
+      d.color = image->color;
+      const AssetRef* picture = PictureOf(*image);
+      if (*picture) {
+        d.image = sprites.FindFrame(picture->path);
+        if (!d.image) continue;
+        d.kind = UiKind::Image;
+      } else {
+        d.kind = UiKind::Solid;
+      }
+      list.ui.push_back(d);
+    } else if (const auto* label = dynamic_cast<const ui::TextLabel*>(c.get())) {
+      if (!label->enabled) continue;
+      UiDraw d;
+      d.rect = where;
+      d.kind = UiKind::Text;
+      d.color = label->color;
+      d.text = label->text;
+      d.fontSize = label->fontSize;
+      d.alignment = AlignmentOf(label->alignment);
+      list.ui.push_back(d);
+    }
+  }
+}
+
+}  // namespace
+
+void AdvanceAnimators(World& w, float dt) {
+  for (Object* o : w.objects()) {
+    if (!Shown(*o)) continue;
+    for (const auto& c : o->components())
+      if (auto* animator = dynamic_cast<Animator*>(c.get())) animator->Advance(dt);
+  }
+}
+
+DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) {
+  DrawList list;
+  const Camera* camera = Camera::Main(w);
+  Rect view = ViewRect(list.camera);
+  if (camera) {
+    list.camera.center = camera->object().Position().xy();
+    list.camera.orthoSize = camera->orthographicSize;
+    list.clear = camera->background;
+    view = camera->ViewRect();
+  }
+
+  for (Object* o : w.objects()) {
+    if (!Shown(*o)) continue;
+    for (const auto& c : o->components()) {
+      if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        if (r->enabled) AddSprite(*r, sprites, list);
+      } else if (const auto* map = dynamic_cast<const tiles::TileMap*>(c.get())) {
+        AddTiles(*map, view, sprites, gameTime, list);
+      }
+    }
+  }
+
+  ui::ForEachInDrawOrder(w, [&](Object& o) { AddInterface(o, sprites, list); });
+  return list;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,40 @@
+#pragma once
+// Turns this frame's touches into presses and releases of the interface's buttons. Each finger is
+// followed on its own, so one finger can hold a direction while another taps jump: a finger that
+// goes down on a button presses it; sliding off it or lifting releases it, and lifting while still
+// on it is also a click. Runs before the behaviours' frame so they see this frame's presses.
+#include <map>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine::input {
+class InputState;
+struct Touch;
+}  // namespace engine::input
+
+namespace engine::ui {
+
+class Button;
+
+class ButtonRouter : public WorldSystem {
+ public:
+  void Route(World& w, const input::InputState& input);
+  // The button a finger holds now, or null.
+  Button* HeldBy(int finger) const;
+
+ private:
+  void Down(World& w, int finger, Vec2 at);
+  void Moved(World& w, int finger, Vec2 at);
+  void Up(World& w, int finger, Vec2 at);
+  // Lets go of the finger's button; `click` when it lifted while still on it.
+  void Release(World& w, int finger, bool click);
+
+  std::map<int, ObjectHandle> held_;  // finger -> the object of the button it holds
+};
+
+// Routes through the world's ButtonRouter, adding one on first use.
+void RouteTouches(World& w, const input::InputState& input);
+
+}  // namespace engine::ui

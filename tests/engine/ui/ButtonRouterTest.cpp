@@ -1,0 +1,136 @@
+// Touches on the interface's buttons: each finger presses, slides off and lifts on its own, the
+// topmost button under a finger wins, and calls that name nothing are logged and skipped.
+#include "engine/ui/ButtonRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/InputState.h"
+#include "engine/render/RenderScene.h"
+#include "engine/ui/CallCounter.h"
+#include "engine/ui/Widgets.h"
+
+namespace uitest {
+namespace {
+
+using engine::input::Phase;
+using engine::ui::Button;
+using Calls = std::vector<std::string>;
+
+struct T {
+  int finger;
+  float x, y;
+  Phase phase;
+};
+
+class ButtonRouterTest : public rendertest::RenderScene {
+ protected:
+  void SetUp() override { Open("Buttons"); }
+
+  // One frame whose touches are `touches`, routed before the engine's frame as the app does.
+  void Touch(std::initializer_list<T> touches) {
+    engine::input::InputState input;
+    for (const T& t : touches) input.touches.push_back({t.finger, {t.x, t.y}, t.phase});
+    engine::ui::RouteTouches(world(), input);
+    Frame();
+  }
+  // The calls since the last look.
+  Calls Took() {
+    Calls out;
+    std::swap(out, Get<CallCounter>("Counter").calls);
+    return out;
+  }
+  int Held(const char* button) { return Get<Button>(std::string("HUD/") + button).held; }
+};
+
+TEST_F(ButtonRouterTest, FingersOnDifferentButtonsPressAndReleaseIndependently) {
+  Touch({{0, 100, 100, Phase::Began}});
+  EXPECT_EQ(Took(), (Calls{"LeftDown"}));
+
+  // A direction stays held while jump is tapped with a second finger.
+  Touch({{1, 1700, 100, Phase::Began}});
+  EXPECT_EQ(Took(), (Calls{"JumpDown"}));
+  EXPECT_EQ(Held("Left"), 1);
+  EXPECT_EQ(Held("Jump"), 1);
+  Touch({{1, 1700, 120, Phase::Moved}, {1, 1700, 120, Phase::Ended}});
+  EXPECT_EQ(Took(), (Calls{"JumpUp", "JumpClick"}));
+  EXPECT_EQ(Held("Jump"), 0);
+  EXPECT_EQ(Held("Left"), 1);
+
+  // Moving within the button keeps it held; sliding off releases it without a click.
+  Touch({{0, 150, 150, Phase::Moved}});
+  EXPECT_EQ(Took(), Calls{});
+  Touch({{0, 150, 600, Phase::Moved}});
+  EXPECT_EQ(Took(), (Calls{"LeftUp"}));
+  EXPECT_EQ(Held("Left"), 0);
+  // Coming back does not press it again, and lifting afterwards is nobody's business.
+  Touch({{0, 150, 150, Phase::Moved}, {0, 150, 150, Phase::Ended}});
+  EXPECT_EQ(Took(), Calls{});
+
+  // Two fingers going down in one frame, lifting in the other order.
+  Touch({{3, 50, 50, Phase::Began}, {4, 1900, 10, Phase::Began}});
+  EXPECT_EQ(Took(), (Calls{"LeftDown", "JumpDown"}));
+  Touch({{4, 1900, 10, Phase::Ended}});
+  Touch({{3, 50, 50, Phase::Ended}});
+  EXPECT_EQ(Took(), (Calls{"JumpUp", "JumpClick", "LeftUp", "LeftClick"}));
+  EXPECT_EQ(Held("Left"), 0);
+  EXPECT_EQ(Held("Jump"), 0);
+}
+
+TEST_F(ButtonRouterTest, TwoFingersOnOneButtonHoldItUntilBothLeave) {
+  Touch({{0, 50, 50, Phase::Began}, {1, 60, 60, Phase::Began}});
+  EXPECT_EQ(Held("Left"), 2);
+  Touch({{0, 50, 50, Phase::Ended}});
+  EXPECT_EQ(Held("Left"), 1);
+  // The picture stays pressed while any finger holds the button.
+  EXPECT_EQ(Draw().ui[0].image->Reference(), "things/steel");
+  Touch({{1, 60, 60, Phase::Ended}});
+  EXPECT_EQ(Held("Left"), 0);
+  EXPECT_EQ(Draw().ui[0].image->Reference(), "things/brick");
+}
+
+TEST_F(ButtonRouterTest, TheTopmostUsableButtonTakesTheTouch) {
+  // "Over" is drawn after "Left" and covers its upper-right corner.
+  Touch({{0, 250, 250, Phase::Began}});
+  EXPECT_EQ(Held("Over"), 1);
+  EXPECT_EQ(Held("Left"), 0);
+  Touch({{0, 250, 250, Phase::Ended}});
+
+  // A button that cannot be used, or is hidden, lets the touch through to what lies below.
+  Get<Button>("HUD/Over").interactable = false;
+  Took();
+  Touch({{0, 250, 250, Phase::Began}, {0, 250, 250, Phase::Ended}});
+  EXPECT_EQ(Took(), (Calls{"LeftDown", "LeftUp", "LeftClick"}));
+  Find("HUD/Left").SetActive(false);
+  Touch({{0, 250, 250, Phase::Began}, {0, 250, 250, Phase::Ended}});
+  EXPECT_EQ(Took(), Calls{});
+  Touch({{0, 1000, 1000, Phase::Began}, {0, 1000, 1000, Phase::Ended}});
+  EXPECT_EQ(Took(), Calls{});
+}
+
+TEST_F(ButtonRouterTest, AButtonHiddenWhileHeldIsLetGoQuietly) {
+  Touch({{0, 100, 100, Phase::Began}});
+  Took();
+  Find("HUD/Left").SetActive(false);
+  Touch({{0, 100, 100, Phase::Ended}});
+  EXPECT_EQ(Took(), Calls{});
+  EXPECT_EQ(Held("Left"), 0);
+}
+
+TEST_F(ButtonRouterTest, CallsThatNameNothingAreLoggedOnceEachAndSkipped) {
+  Touch({{0, 250, 250, Phase::Began}});
+  EXPECT_EQ(Took(), (Calls{"OverDown"}));
+  const std::vector<std::string> expected = {
+      "button call \"Nowhere:CallCounter.OverDown\": no object \"Nowhere\"",
+      "button call \"Counter:Missing.OverDown\": \"Counter\" has no Missing",
+      "button call \"Main Camera:Camera.OverDown\": Camera takes no operations",
+      "button call \"Counter:CallCounter.Unknown\": CallCounter has no operation Unknown",
+      "button call \"no call at all\": expected \"<object path>:<Kind>.<Operation>\"",
+      "button call \"Counter[x]:CallCounter.OverDown\": no object \"Counter[x]\""};
+  EXPECT_EQ(log.Lines(), expected);
+}
+
+}  // namespace
+}  // namespace uitest
