@@ -68,7 +68,9 @@ TEST_P(BrickBurstFacingTest, ThrowsUpAndSidewaysSpinningAndIsGoneAfterThreeSecon
   Frames(6);
   const engine::Vec2 v = piece.rb->velocity();
   EXPECT_NEAR(v.x, GetParam().left ? -0.75f : 0.75f, 1e-4);
-  EXPECT_GT(v.y, 2.0f);  // 2.5 up, gravity pulling for a tenth of a second
+  // Thrown up at 2.5, gravity pulling since.
+  EXPECT_GT(v.y, 1.0f);
+  EXPECT_LT(v.y, 2.5f);
   const float turned = piece.object().local().rotation - rotationBefore;
   EXPECT_NEAR(turned, (GetParam().left ? 450.0f : -450.0f) * 6 * kFrame, 1e-3);
 

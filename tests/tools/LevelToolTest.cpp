@@ -184,9 +184,8 @@ TEST_F(LevelToolTest, RefusesAnInconsistentBuilderAndChangesNothing) {
   const Case cases[] = {
       {{"--floor-count", "4", "generate-caves"}, 1, "caveTypes has 2 entries for 4 floors"},
       {{"--cave-types", "0,7", "paint-tiles"}, 1, "caveTypes[1] is 7"},
-      {{"--cave-types", "0", "set-caves", "remove-tiles", "--floor-count", "3", "paint-tiles"},
-       1,
-       "caveTypes has 0 entries"},
+      // Refused before the tiles are removed, too.
+      {{"--cave-types", "0", "remove-tiles", "paint-tiles"}, 1, "caveTypes has 1 entries for 2"},
       {{"--floor-count", "-1", "generate-caves"}, 1, "negative"},
       {{"paint"}, 2, "unknown operation"},
       {{"--floor-count", "two", "set-caves"}, 2, "--floor-count"},

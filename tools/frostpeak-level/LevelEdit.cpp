@@ -161,8 +161,17 @@ void Apply(game::CaveGenerator& g, const std::string& op) {
     g.RemoveCaves();
 }
 
+// A coordinate as the shortest decimal that reads back as the same float; whole values as
+// integers, the way level authors write them.
+Json Coordinate(float v) {
+  const double d = ShortestDecimal(v);
+  if (d == static_cast<double>(static_cast<int64_t>(d)) && d > -1e9 && d < 1e9)
+    return static_cast<int64_t>(d);
+  return d;
+}
+
 Json Vec3Json(engine::Vec3 p) {
-  return Json::array({ShortestDecimal(p.x), ShortestDecimal(p.y), ShortestDecimal(p.z)});
+  return Json::array({Coordinate(p.x), Coordinate(p.y), Coordinate(p.z)});
 }
 
 // The builder's own fields in its node: in its component entry, or among a template copy's
