@@ -15,6 +15,7 @@ void BoxCollider::Fields(FieldVisitor& v) {
   v("offset", offset);
   v("isTrigger", isTrigger);
   v("oneWay", oneWay);
+  v("friction", friction);
   v("enabled", enabled_);
 }
 

@@ -16,6 +16,8 @@ class BoxCollider : public Component {
   bool isTrigger = false;
   // A one-way platform: passed up through from below, stood on from above.
   bool oneWay = false;
+  // Surface friction (0 for bodies the game steers by velocity, so they run at their set speed).
+  float friction = 0.4f;
 
   void Fields(FieldVisitor& v) override;
 

@@ -172,6 +172,7 @@ void PhysicsScene::AddCollider(BoxCollider& c) {
   BoxDef shape = ShapeOf(c, *bodyObject);
   shape.isTrigger = c.isTrigger;
   shape.oneWay = c.oneWay;
+  shape.friction = c.friction;
   shape.layer = LayerIndex(o.layer());
   shape.enabled = c.enabled() && o.ActiveInHierarchy();
   shape.owner = o.id();
