@@ -1,0 +1,253 @@
+// The level-end tally on a fixture scene: its texts and totals from a prepared store, the running
+// total in the save file, the reveal of the rows, where it goes next, and the game-over panel's
+// two choices.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Widgets.h"
+#include "flow/EndSceneManager.h"
+#include "flow/FlowScene.h"
+
+namespace flowtest {
+namespace {
+
+class EndSceneTest : public FlowScene {
+ protected:
+  EndSceneTest() : FlowScene("flow") {}
+  std::string Text(const std::string& path) { return Get<engine::ui::TextLabel>(path).text; }
+  bool Shown(const std::string& path) { return Find(path).activeSelf(); }
+  int OneShots(const std::string& clip) {
+    int n = 0;
+    for (const auto& e : audio_.Events())
+      if (e.kind == engine::audio::AudioEventKind::PlayOneShot && e.clip == clip) ++n;
+    return n;
+  }
+};
+
+TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> counts;
+    std::string pickUpName;
+    bool winnerBonus;
+    int levelNo, highScore;
+    // Expected texts.
+    std::string pickUp, ice, bird, brick, situation, bonus, mountain;
+    int total;
+    std::string picture;
+  } cases[] = {
+      {"counts of 9, one carrot, level 3 cleared",
+       {{"PickUpValue", 500},
+        {"PickUpCount", 1},
+        {"IcePartCount", 9},
+        {"BirdCount", 9},
+        {"BrickCount", 9}},
+       "Carrot",
+       false,
+       4,
+       100,
+       "500x01",
+       "400x09",
+       "800x09",
+       "10x09",
+       "NO BONUS !",
+       "",
+       "MOUNTAIN 03",
+       500 + 3600 + 7200 + 90,
+       "items/GoldCarrot"},
+      {"counts of 10, level 12 cleared",
+       {{"PickUpValue", 300},
+        {"PickUpCount", 10},
+        {"IcePartCount", 10},
+        {"BirdCount", 10},
+        {"BrickCount", 10}},
+       "Eggplant",
+       false,
+       13,
+       0,
+       "300x10",
+       "400x10",
+       "800x10",
+       "10x10",
+       "NO BONUS !",
+       "",
+       "MOUNTAIN 12",
+       3000 + 4000 + 8000 + 100,
+       "items/Eggplant"},
+      {"nothing stored, level 1 saved",
+       {},
+       "",
+       false,
+       1,
+       50,
+       "0x00",
+       "400x00",
+       "800x00",
+       "10x00",
+       "NO BONUS !",
+       "",
+       "MOUNTAIN 00",
+       0,
+       "items/Eggplant"},
+      {"bonus bird caught on level 3, 7 bricks",
+       {{"BonusPoint", 5000}, {"BrickCount", 7}},
+       "",
+       true,
+       4,
+       0,
+       "0x00",
+       "400x00",
+       "800x00",
+       "10x07",
+       "WINNER BONUS !",
+       "5000",
+       "MOUNTAIN 03",
+       5070,
+       "items/Eggplant"},
+      {"bonus points without the catch count for nothing",
+       {{"BonusPoint", 5000}, {"BirdCount", 2}},
+       "",
+       false,
+       2,
+       0,
+       "0x00",
+       "400x00",
+       "800x02",
+       "10x00",
+       "NO BONUS !",
+       "",
+       "MOUNTAIN 01",
+       1600,
+       "items/Eggplant"},
+  };
+  for (const Case& c : cases) {
+    ResetGameState();
+    store_.DeleteAll();
+    for (const auto& [key, value] : c.counts) store_.SetInt(key, value);
+    if (!c.pickUpName.empty()) store_.SetString("PickUpName", c.pickUpName);
+    game::CanvasManager::winnerBonus = c.winnerBonus;
+    SaveRecord(c.levelNo, c.highScore, 77);
+    Open("LevelEndScene");
+    Frames(1);
+    EXPECT_EQ(Text("Rows/PickUp/Text"), c.pickUp) << c.what;
+    EXPECT_EQ(Text("Rows/Ice/Text"), c.ice) << c.what;
+    EXPECT_EQ(Text("Rows/Bird/Text"), c.bird) << c.what;
+    EXPECT_EQ(Text("Rows/Brick/Text"), c.brick) << c.what;
+    EXPECT_EQ(Text("Bonus/Situation"), c.situation) << c.what;
+    EXPECT_EQ(Text("Bonus/Score"), c.bonus) << c.what;
+    EXPECT_EQ(Text("Mountain"), c.mountain) << c.what;
+    EXPECT_EQ(Text("Rows/Total/Text"), std::to_string(c.total)) << c.what;
+    EXPECT_EQ(Text("HighScore"), std::to_string(c.total + c.highScore)) << c.what;
+    EXPECT_EQ(Get<engine::ui::Image>("Rows/PickUp/Picture").sprite.path, c.picture) << c.what;
+    // The save file holds the new running total; level and score are written back as they were.
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(Record()->highScore, c.total + c.highScore) << c.what;
+    EXPECT_EQ(Record()->levelNo, c.levelNo) << c.what;
+    EXPECT_EQ(Record()->score, 77) << c.what;
+  }
+}
+
+TEST_F(EndSceneTest, TheRunningTotalGrowsByEveryTallyGameOversIncluded) {
+  SaveRecord(2, 0, 0);
+  store_.SetInt("BrickCount", 120);
+  Open("LevelEndScene");
+  Frames(1);
+  EXPECT_EQ(Record()->highScore, 1200);
+  Seconds(5);
+  ASSERT_EQ(Scene(), "2");
+
+  store_.DeleteAll();
+  store_.SetInt("BirdCount", 1);
+  game::Player::life = -1;
+  engine_->LoadScene("LevelEndScene");
+  Frames(2);
+  ASSERT_EQ(Scene(), "LevelEndScene");
+  EXPECT_EQ(Record()->highScore, 2000);
+  EXPECT_EQ(Text("HighScore"), "2000");
+}
+
+TEST_F(EndSceneTest, RowsAppearHalfASecondApartWithTheirSound) {
+  SaveRecord(3, 0, 0);
+  Open("LevelEndScene");
+  EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+  const char* rows[] = {"Rows/PickUp", "Rows/Ice", "Rows/Bird", "Rows/Brick", "Rows/Total"};
+  Frames(1);
+  for (const char* row : rows) EXPECT_FALSE(Shown(row)) << row;
+  for (int i = 0; i < 5; ++i) {
+    // Row i shows at (i + 1) x 0.5 s: look just before and just after.
+    Frames(28);
+    EXPECT_FALSE(Shown(rows[i])) << rows[i];
+    EXPECT_EQ(OneShots("sounds/stat.wav"), i);
+    Frames(2);
+    EXPECT_TRUE(Shown(rows[i])) << rows[i];
+    EXPECT_EQ(OneShots("sounds/stat.wav"), i + 1);
+  }
+}
+
+TEST_F(EndSceneTest, TheFigureCheersWithAJumpOrCriesEveryHalfSecond) {
+  for (bool winner : {true, false}) {
+    ResetGameState();
+    audio_.ClearEvents();
+    game::CanvasManager::winnerBonus = winner;
+    SaveRecord(3, 0, 0);
+    Open("LevelEndScene");
+    Seconds(2.1f);
+    EXPECT_EQ(OneShots("sounds/jump.wav"), winner ? 4 : 0) << winner;
+    EXPECT_EQ(OneShots("sounds/cry.wav"), winner ? 0 : 4) << winner;
+  }
+}
+
+TEST_F(EndSceneTest, WhereTheTallyGoesAndWhatItShows) {
+  struct Case {
+    const char* what;
+    int life, levelNo;
+    bool cleared, gameOver, panel;
+    std::string next;  // after 4.5 s; the tally itself when it waits for the player
+  } cases[] = {
+      {"level 2 cleared", 1, 3, true, false, false, "3"},
+      {"countdown ran out on level 3", 0, 3, true, false, false, "3"},
+      {"game over on level 1", -1, 1, false, true, false, "Entry"},
+      {"game over on level 2", -1, 2, false, true, true, "LevelEndScene"},
+  };
+  for (const Case& c : cases) {
+    ResetGameState();
+    game::Player::life = c.life;
+    SaveRecord(c.levelNo, 0, 0);
+    Open("LevelEndScene");
+    Frames(1);
+    EXPECT_EQ(Shown("Banners/LevelCleared"), c.cleared) << c.what;
+    EXPECT_EQ(Shown("Banners/GameOver"), c.gameOver) << c.what;
+    EXPECT_EQ(Shown("Banners/WatchAd"), c.panel) << c.what;
+    Seconds(4.4f);
+    EXPECT_EQ(Scene(), "LevelEndScene") << c.what;
+    Seconds(0.2f);
+    EXPECT_EQ(Scene(), c.next) << c.what;
+    Seconds(10);
+    EXPECT_EQ(Scene(), c.next) << c.what;
+  }
+}
+
+TEST_F(EndSceneTest, TheGameOverPanelGoesBackOneLevelOrPlaysTheSameOneAgain) {
+  game::Player::life = -1;
+  SaveRecord(5, 300, 20);
+  Open("LevelEndScene");
+  Seconds(5);
+  ASSERT_TRUE(Only<game::EndSceneManager>().Call("NoWatch"));
+  Frames(1);
+  EXPECT_EQ(Scene(), "4");
+  EXPECT_EQ(Record()->levelNo, 4);
+  EXPECT_EQ(Record()->highScore, 300);
+
+  engine_->LoadScene("LevelEndScene");
+  Frames(2);
+  ASSERT_TRUE(Only<game::EndSceneManager>().Call("WatchAdTest"));
+  Frames(1);
+  EXPECT_EQ(Scene(), "4");
+  EXPECT_EQ(Record()->levelNo, 4);
+}
+
+}  // namespace
+}  // namespace flowtest

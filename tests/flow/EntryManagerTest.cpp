@@ -1,0 +1,86 @@
+// The entry menu on a fixture scene: play at the saved level, the consent panel and its answers,
+// the test level, the policy page and leaving, and the menu undoing a pause left in a level.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "flow/EntryManager.h"
+#include "flow/FlowScene.h"
+
+namespace flowtest {
+namespace {
+
+class EntryTest : public FlowScene {
+ protected:
+  EntryTest() : FlowScene("flow") {}
+  void Press(const std::string& op) {
+    ASSERT_TRUE(Only<game::EntryManager>().Call(op)) << op;
+    Frames(1);
+  }
+};
+
+TEST_F(EntryTest, PlayStartsTheSavedLevelOrTheFirstOnANewDevice) {
+  Open("Entry");
+  Frames(1);
+  Press("Play");
+  EXPECT_EQ(Scene(), "1");
+
+  SaveRecord(5, 0, 0);
+  Open("Entry");
+  Frames(1);
+  Press("Play");
+  EXPECT_EQ(Scene(), "5");
+}
+
+TEST_F(EntryTest, ThePanelIsHiddenUntilOpenedAndTheLastAnswerStays) {
+  Open("Entry");
+  Frames(1);
+  EXPECT_FALSE(Find("Menu/Consent").activeSelf());
+  EXPECT_FALSE(store_.HasKey("adNo"));
+  Press("OpenGDPR");
+  EXPECT_TRUE(Find("Menu/Consent").activeSelf());
+  Press("YesGDPR");
+  EXPECT_FALSE(Find("Menu/Consent").activeSelf());
+  EXPECT_EQ(store_.GetInt("adNo"), 0);
+  EXPECT_FALSE(ads_->service().BuildRequest().nonPersonalized);
+  Press("OpenGDPR");
+  Press("NoGDPR");
+  EXPECT_FALSE(Find("Menu/Consent").activeSelf());
+  EXPECT_EQ(store_.GetInt("adNo"), 1);
+  EXPECT_TRUE(ads_->service().BuildRequest().nonPersonalized);
+}
+
+TEST_F(EntryTest, TheTestLevelIsLevel31WhateverIsSaved) {
+  SaveRecord(4, 10, 20);
+  Open("Entry");
+  Frames(1);
+  Press("TestLevel");
+  EXPECT_EQ(Scene(), "31");
+  EXPECT_EQ(Record()->levelNo, 4);
+}
+
+TEST_F(EntryTest, ThePolicyPageAndLeavingGoThroughThePlatform) {
+  Open("Entry");
+  Frames(1);
+  Press("OpenPolicy");
+  EXPECT_EQ(platform_->opened, std::vector<std::string>{settings_.privacyPolicyUrl});
+  EXPECT_FALSE(platform_->QuitRequested());
+  Press("Exit");
+  EXPECT_TRUE(platform_->QuitRequested());
+}
+
+TEST_F(EntryTest, ComingBackFromAPausedLevelRunsTimeAndSoundAgain) {
+  Open("2");
+  Frames(1);
+  engine_->time().SetTimeScale(0);
+  engine::audio::AudioListener::SetPause(engine_->services(), true);
+  engine_->LoadScene("Entry");
+  Frames(1);
+  ASSERT_EQ(Scene(), "Entry");
+  EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_FALSE(engine::audio::AudioListener::pause(engine_->services()));
+  EXPECT_FALSE(audio_.Paused());
+}
+
+}  // namespace
+}  // namespace flowtest
