@@ -1,6 +1,7 @@
 // A scene file with a fault gives one clear line naming the file, the object and the field.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +21,9 @@ class SceneErrors : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneErrors, NameFileObjectAndField) {
   const BadScene& c = GetParam();
-  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes";
+  // One folder per case: ctest runs the cases side by side.
+  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   const std::string file = dir + "/Bad.json";
   std::ofstream(file) << c.content;
