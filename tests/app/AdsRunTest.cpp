@@ -1,8 +1,10 @@
 // The game binary with the local advertising service: the --ads option reaches it, a bad --ads is
-// a usage error, and malformed ad unit ids in the settings give one clear line and no ads, never a
-// crash.
+// a usage error, malformed ad unit ids in the settings give one clear line and no ads, never a
+// crash, and a recorded run watches a rewarded advertisement and closes it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/RunGame.h"
@@ -66,6 +68,44 @@ TEST(AdsOption, ABadItemIsAUsageError) {
   const Result r = RunGame({"--headless", "--frames", "1", "--ads", "fail-everything"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--ads: unknown item \"fail-everything\""), std::string::npos) << r.err;
+}
+
+TEST(AdsRun, TheOverlayClosesByItsInputAndPaysOnlyWhenWatchedLongEnough) {
+  // The watch button is pressed on frames 60 to 62; the advertisement is up from frame 63.
+  struct Case {
+    const char* what;
+    std::string close;  // the script line that closes it
+    std::string scene;  // where the run ends
+    int rewards;
+  } cases[] = {
+      {"adclose after the countdown", "400 adclose", "6", 1},
+      {"a touch on the close button", "400 touch down 3 1850 970", "6", 1},
+      {"Escape before the reward", "200 press Escape", "LevelEndScene", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string d = FreshDir("ads_run");
+    ASSERT_EQ(
+        RunGame({"save", "set", "levelNo=6", "highScore=0", "score=0", "--data-dir", d}).status, 0);
+    const std::string script = d + "/input.txt";
+    std::ofstream(script) << "60 touch down 0 960 540\n62 touch up 0\n"
+                          << "100 touch down 1 960 540\n102 touch up 1\n"
+                          << c.close << "\n";
+    const Result r =
+        RunGame({"--assets", AdsFixture(), "--scene", "LevelEndScene", "--headless", "--frames",
+                 "460", "--data-dir", d, "--input", script, "--dump", "-"});
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    const auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["scene"], c.scene) << c.what;
+    EXPECT_EQ(dump["save"]["levelNo"], 6) << c.what;
+    EXPECT_EQ(Occurrences(r.err, "Rewarded ad rewarded the user. Type: Reward, amount: 1."),
+              c.rewards)
+        << c.what;
+    EXPECT_EQ(Occurrences(r.err, "Rewarded Ad full screen content closed."), 1) << c.what;
+    // Closed before the reward: a fresh advertisement is loaded and the panel waits.
+    EXPECT_EQ(Occurrences(r.err, "Rewarded ad loaded with response"), c.rewards ? 1 : 2)
+        << c.what << "\n"
+        << r.err;
+  }
 }
 
 }  // namespace
