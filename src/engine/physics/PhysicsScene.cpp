@@ -30,30 +30,6 @@ WorldDef MakeDef(const ProjectSettings* settings) {
   return def;
 }
 
-BodyType ToBodyType(RigidBody::Type t) {
-  switch (t) {
-    case RigidBody::Type::Dynamic:
-      return BodyType::Dynamic;
-    case RigidBody::Type::Kinematic:
-      return BodyType::Kinematic;
-    case RigidBody::Type::Static:
-      return BodyType::Static;
-  }
-  return BodyType::Dynamic;
-}
-
-Constraints ToConstraints(RigidBody::Constraints c) {
-  switch (c) {
-    case RigidBody::Constraints::None:
-      return Constraints::None;
-    case RigidBody::Constraints::FreezeRotation:
-      return Constraints::FreezeRotation;
-    case RigidBody::Constraints::FreezeAll:
-      return Constraints::FreezeAll;
-  }
-  return Constraints::None;
-}
-
 bool SameShape(const BoxDef& a, const BoxDef& b) {
   return a.center == b.center && a.halfSize == b.halfSize && a.angle == b.angle;
 }
@@ -100,7 +76,7 @@ void PhysicsScene::AddBody(RigidBody& rb) {
   if (bodies_.count(&rb)) return;
   Object& o = rb.object();
   BodyDef def;
-  def.type = ToBodyType(rb.type);
+  def.type = rb.type;
   const Vec3 p = o.Position();
   def.position = {p.x, p.y};
   def.angle = o.Rotation() * kDegToRad;
@@ -211,7 +187,7 @@ void PhysicsScene::ActivityChanged(Object& o) {
         physics_.SetConstraints(e->id, Constraints::FreezeAll);
       } else if (active && e->frozenByInactivity) {
         e->frozenByInactivity = false;
-        physics_.SetConstraints(e->id, ToConstraints(rb->constraints));
+        physics_.SetConstraints(e->id, rb->constraints);
       }
     }
   }

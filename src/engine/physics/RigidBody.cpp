@@ -7,24 +7,8 @@
 
 namespace engine::physics {
 
-namespace {
-
-Constraints ToWorld(RigidBody::Constraints c) {
-  switch (c) {
-    case RigidBody::Constraints::None:
-      return Constraints::None;
-    case RigidBody::Constraints::FreezeRotation:
-      return Constraints::FreezeRotation;
-    case RigidBody::Constraints::FreezeAll:
-      return Constraints::FreezeAll;
-  }
-  return Constraints::None;
-}
-
-}  // namespace
-
 void RigidBody::Fields(FieldVisitor& v) {
-  v.Enum("type", type, {"Dynamic", "Kinematic", "Static"});
+  v.Enum("type", type, {"Static", "Kinematic", "Dynamic"});
   v("mass", mass);
   v("gravityScale", gravityScale);
   v.Enum("constraints", constraints, {"None", "FreezeRotation", "FreezeAll"});
@@ -61,7 +45,7 @@ void RigidBody::SetConstraints(Constraints c) {
   constraints = c;
   if (PhysicsScene* s = scene()) {
     if (!object().ActiveInHierarchy()) return;  // applied when the object is active again
-    s->physics().SetConstraints(s->BodyOf(*this), ToWorld(c));
+    s->physics().SetConstraints(s->BodyOf(*this), c);
   }
 }
 

@@ -3,6 +3,8 @@
 // (teleports, walking by translation, re-parenting) are carried to the body before the next step.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BodyType.h"
+#include "engine/physics/Constraints.h"
 
 namespace engine::physics {
 
@@ -11,9 +13,9 @@ class PhysicsScene;
 class RigidBody : public Component {
   FP_KIND(RigidBody)
  public:
-  enum class Type { Dynamic, Kinematic, Static };
+  using Type = BodyType;
   // FreezeAll keeps the body where it is (no movement, no rotation) until released.
-  enum class Constraints { None, FreezeRotation, FreezeAll };
+  using Constraints = physics::Constraints;
 
   // Configuration (scene file).
   Type type = Type::Dynamic;
