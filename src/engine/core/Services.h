@@ -12,6 +12,7 @@ class SceneControl;
 class Templates;
 class AssetCatalog;
 struct ProjectSettings;
+struct Display;
 namespace input {
 class InputState;
 }
@@ -35,6 +36,7 @@ struct Services {
   Templates* templates = nullptr;
   AssetCatalog* assets = nullptr;
   const ProjectSettings* settings = nullptr;
+  const Display* display = nullptr;  // null: a 16:9 screen
   const input::InputState* input = nullptr;
   audio::AudioDevice* audio = nullptr;
   render::SpriteLibrary* sprites = nullptr;
