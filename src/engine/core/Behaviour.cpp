@@ -17,6 +17,8 @@ Services& Component::services() const {
 }
 
 void Behaviour::StartSequence(Task t) {
+  // A destroyed object's sequences have ended; a new one would outlive it.
+  if (object().destroyed()) return;
   world().scheduler().Start(this, std::move(t));
 }
 
