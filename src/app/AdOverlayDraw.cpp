@@ -34,12 +34,14 @@ UiDraw Text(Rect r, std::string text, float size, Color c) {
 
 }  // namespace
 
-void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::render::DrawList& frame) {
+void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSize,
+                   engine::render::DrawList& frame) {
   if (!overlay.active) return;
   const Color ink{1, 1, 1, 1};
-  frame.ui.push_back(Solid({0, 0, 1920, 1080}, {0.06f, 0.08f, 0.16f, 1}));
-  frame.ui.push_back(Solid({360, 240, 1200, 600}, {0.14f, 0.32f, 0.52f, 1}));
-  frame.ui.push_back(Text({360, 640, 1200, 120}, "ADVERTISEMENT", 96, ink));
+  const float left = (canvasSize.x - 1200) / 2;
+  frame.ui.push_back(Solid({0, 0, canvasSize.x, canvasSize.y}, {0.06f, 0.08f, 0.16f, 1}));
+  frame.ui.push_back(Solid({left, 240, 1200, 600}, {0.14f, 0.32f, 0.52f, 1}));
+  frame.ui.push_back(Text({left, 640, 1200, 120}, "ADVERTISEMENT", 96, ink));
   std::string line;
   if (overlay.kind == engine::ads::AdKind::Rewarded)
     line = overlay.rewardEarned()
@@ -47,8 +49,8 @@ void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::render::DrawLi
                : "REWARD IN " + std::to_string(static_cast<int>(std::ceil(overlay.secondsLeft)));
   else
     line = "CLOSE TO GO ON";
-  frame.ui.push_back(Text({360, 420, 1200, 100}, line, 72, ink));
-  const Rect close = engine::ads::kAdCloseButton;
+  frame.ui.push_back(Text({left, 420, 1200, 100}, line, 72, ink));
+  const Rect close = engine::ads::AdCloseButton(canvasSize);
   frame.ui.push_back(Solid(close, {0.85f, 0.2f, 0.2f, 1}));
   frame.ui.push_back(Text({close.x, close.y + 20, close.w, 100}, "X", 96, ink));
 }

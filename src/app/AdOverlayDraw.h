@@ -5,7 +5,10 @@
 
 namespace app {
 
-// Appends the overlay's panel, texts and close button to `frame` when the overlay is active.
-void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::render::DrawList& frame);
+// Appends the overlay's panel, texts and close button to `frame` when the overlay is active, laid
+// out on an interface canvas of `canvasSize`: the backdrop covers it, the panel sits in its middle
+// and the close button in its top-right corner.
+void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSize,
+                   engine::render::DrawList& frame);
 
 }  // namespace app

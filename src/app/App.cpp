@@ -16,6 +16,7 @@
 #include "app/Systems.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/core/Display.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneError.h"
@@ -71,6 +72,8 @@ struct Run {
   std::unique_ptr<engine::render::SpriteLibrary> sprites;
   std::unique_ptr<engine::render::GameAssetCatalog> catalog;
   std::unique_ptr<AppPlatform> platform;
+  // The output the interface is laid out for; 16:9 until a screen says otherwise.
+  engine::Display display;
   std::unique_ptr<engine::ads::AdSystem> ads;  // outlives the engine, whose scenes hold its ads
   std::unique_ptr<engine::Engine> engine;
 
@@ -97,6 +100,7 @@ struct Run {
     s.assets = catalog.get();
     s.settings = &settings;
     s.ads = &ads->service();
+    s.display = &display;
     return s;
   }
 };
@@ -110,8 +114,10 @@ int RunHeadless(Run& run) {
                           : std::make_unique<engine::input::ScriptedInput>(
                                 engine::input::ScriptedInput::FromFile(o.inputFile));
   std::unique_ptr<engine::render::Screen> screen;
-  if (!o.screenshotFile.empty())
+  if (!o.screenshotFile.empty()) {
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
+    run.display.outputSize = screen->OutputSize();
+  }
 
   engine::Services s = run.BaseServices();
   s.audio = &audio;
@@ -134,7 +140,7 @@ int RunHeadless(Run& run) {
     audio.Update(kHeadlessFrame);
     if (screen && frame == shotFrame) {
       engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-      DrawAdOverlay(run.ads->Overlay(), drawn);
+      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
       screen->Present(drawn);
       if (!screen->SaveScreenshot(o.screenshotFile)) {
         std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
@@ -142,7 +148,10 @@ int RunHeadless(Run& run) {
       }
     }
   }
-  return WriteDump(o, e, run.dataDir) ? 0 : 1;
+  const bool ok = WriteDump(o, e, run.dataDir);
+  // The scene's sounds let go of the audio device while it is still there.
+  run.engine.reset();
+  return ok ? 0 : 1;
 }
 
 int RunWindow(Run& run) {
@@ -156,6 +165,7 @@ int RunWindow(Run& run) {
   engine::sdl::SdlWindowScreen screen(*run.sprites, "Frostpeak");
   engine::sdl::SdlAudio audio(run.assets);
   engine::sdl::SdlInput input([&screen](engine::Vec2 p) { return screen.WindowToCanvas(p); });
+  run.display.outputSize = screen.OutputSize();
 
   engine::Services s = run.BaseServices();
   s.audio = &audio;
@@ -175,6 +185,8 @@ int RunWindow(Run& run) {
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     current = input.Poll();
     if (current.quitRequested || run.platform->QuitRequested()) break;
+    // Touches were just mapped onto the canvas of the window as it is now: hit tests use the same.
+    run.display.outputSize = screen.OutputSize();
     run.ads->HandleInput(current);
     if (current.toggleFullscreen) screen.ToggleFullscreen();
     if ((current.focusLost || current.willEnterBackground) && !autoPaused &&
@@ -196,8 +208,10 @@ int RunWindow(Run& run) {
     e.RunFrame(real);
     AfterFrame(e);
     audio.Update(real);
+    // The frame is laid out for the output it is presented on, fullscreen toggles included.
+    run.display.outputSize = screen.OutputSize();
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-    DrawAdOverlay(run.ads->Overlay(), drawn);
+    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
     screen.Present(drawn);
     const int fps = e.time().targetFrameRate();
     if (fps > 0) {

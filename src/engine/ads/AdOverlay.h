@@ -15,8 +15,11 @@ struct AdOverlay {
   bool rewardEarned() const { return kind == AdKind::Rewarded && secondsLeft <= 0; }
 };
 
-// The close button, on the 1920 x 1080 interface canvas (origin bottom-left): the top-right corner.
-inline constexpr Rect kAdCloseButton{1920.0f - 40.0f - 140.0f, 1080.0f - 40.0f - 140.0f, 140.0f,
-                                     140.0f};
+// The close button on an interface canvas of `canvasSize` (origin bottom-left): in the top-right
+// corner, so it stays on screen whatever the screen's shape.
+inline Rect AdCloseButton(Vec2 canvasSize) {
+  constexpr float kSide = 140, kMargin = 40;
+  return {canvasSize.x - kMargin - kSide, canvasSize.y - kMargin - kSide, kSide, kSide};
+}
 
 }  // namespace engine::ads

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ads/AdUnitId.h"
+#include "engine/core/Display.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/input/InputState.h"
@@ -34,6 +35,7 @@ AdSystem::AdSystem(const ProjectSettings& settings, Log* log, const KeyValueStor
 }
 
 void AdSystem::Install(Engine& e) {
+  engine_ = &e;
   auto previous = std::move(e.systems().beforeFrame);
   Engine* engine = &e;
   e.systems().beforeFrame = [this, engine, previous](World& w) {
@@ -46,8 +48,10 @@ void AdSystem::Install(Engine& e) {
 void AdSystem::HandleInput(input::InputState& in) {
   if (!local_.Overlay().active) return;
   bool close = in.adClose || in.KeyDown(input::Key::Escape);
+  const Rect closeButton =
+      AdCloseButton(CanvasSizeOf(engine_ ? engine_->services().display : nullptr));
   for (const input::Touch& t : in.touches)
-    if (t.phase == input::Phase::Began && kAdCloseButton.Contains(t.canvasPos)) close = true;
+    if (t.phase == input::Phase::Began && closeButton.Contains(t.canvasPos)) close = true;
   in.touches.erase(
       std::remove_if(in.touches.begin(), in.touches.end(),
                      [](const input::Touch& t) { return t.phase != input::Phase::Ended; }),

@@ -40,14 +40,15 @@ class AdSystem {
   void Install(Engine& e);
 
   // While an advertisement is up it covers the game: the close (the `adclose` input, Escape, or a
-  // touch that begins on the close button) closes it, and the game gets none of the frame's input
-  // but fingers lifting.
+  // touch that begins on the close button, placed on the canvas of the installed engine's display)
+  // closes it, and the game gets none of the frame's input but fingers lifting.
   void HandleInput(input::InputState& in);
 
  private:
   AdDispatch dispatch_;
   LocalAdService local_;
   GameThreadAdService gameSide_;
+  Engine* engine_ = nullptr;  // the engine installed on, for its display
 };
 
 // The text of the one log line for malformed ad unit ids; empty when both are well formed.

@@ -16,4 +16,9 @@ struct Display {
   }
 };
 
+// The canvas size of a service's display; no display stands for a 16:9 screen.
+inline Vec2 CanvasSizeOf(const Display* display) {
+  return display ? display->CanvasSize() : Display{}.CanvasSize();
+}
+
 }  // namespace engine

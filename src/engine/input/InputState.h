@@ -15,7 +15,8 @@ enum class Phase { Began, Moved, Ended };
 
 struct Touch {
   int finger = 0;
-  Vec2 canvasPos;  // on the 1920 x 1080 interface canvas, origin bottom-left, y up
+  // On the interface canvas (1080 high, as wide as the screen's shape), origin bottom-left, y up.
+  Vec2 canvasPos;
   Phase phase = Phase::Began;
   friend bool operator==(const Touch& a, const Touch& b) {
     return a.finger == b.finger && a.canvasPos == b.canvasPos && a.phase == b.phase;

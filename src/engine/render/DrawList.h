@@ -31,7 +31,8 @@ enum class UiKind { Image, Text, Solid };
 enum class TextAlignment { Left, Center, Right };
 
 struct UiDraw {
-  // In units of the 1920 x 1080 reference canvas, origin bottom-left, y up.
+  // In units of the interface canvas (1080 high, as wide as the output's shape), origin
+  // bottom-left, y up.
   Rect rect{};
   UiKind kind = UiKind::Solid;
   const SpriteFrame* image = nullptr;  // Image: stretched over the rectangle

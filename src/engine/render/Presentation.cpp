@@ -1,6 +1,8 @@
 #include "engine/render/Presentation.h"
 
+#include "engine/core/Display.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -92,10 +94,10 @@ const AssetRef* PictureOf(const ui::Image& image) {
   return &image.sprite;
 }
 
-void AddInterface(const Object& o, const SpriteLibrary& sprites, DrawList& list) {
+void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize, DrawList& list) {
   const auto* rect = o.Get<ui::RectTransform>();
   if (!rect) return;
-  const Rect where = rect->CanvasRect({kCanvasWidth, kCanvasHeight});
+  const Rect where = rect->CanvasRect(canvasSize);
   for (const auto& c : o.components()) {
     if (const auto* image = dynamic_cast<const ui::Image*>(c.get())) {
       if (!image->enabled) continue;
@@ -157,7 +159,8 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
     }
   }
 
-  ui::ForEachInDrawOrder(w, [&](Object& o) { AddInterface(o, sprites, list); });
+  const Vec2 canvasSize = CanvasSizeOf(w.services().display);
+  ui::ForEachInDrawOrder(w, [&](Object& o) { AddInterface(o, sprites, canvasSize, list); });
   return list;
 }
 

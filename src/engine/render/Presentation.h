@@ -17,7 +17,7 @@ void AdvanceAnimators(World& w, float dt);
 
 // The main camera's view of the scene: every shown sprite of an active object (masked ones with
 // their mask's shape), the tile cells in view, and every canvas's images and text labels over
-// them. `gameTime` paces animated tiles.
+// them, laid out on the canvas of the scene's display. `gameTime` paces animated tiles.
 DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime);
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Display.h"
 #include "engine/render/SpriteSheet.h"
 
 namespace engine::render {
@@ -20,19 +21,19 @@ WorldFit FitWorld(Vec2 outputSize) {
 
 CanvasFit FitCanvas(Vec2 outputSize) {
   CanvasFit fit;
-  fit.scale = outputSize.y / kCanvasHeight;
-  fit.offsetX = (outputSize.x - kCanvasWidth * fit.scale) / 2;
+  fit.size = Display{outputSize}.CanvasSize();
+  fit.scale = outputSize.x > 0 && outputSize.y > 0 ? outputSize.y / kCanvasHeight : 0;
   return fit;
 }
 
 PixelRect CanvasToOutput(const Rect& r, const CanvasFit& fit, Vec2 outputSize) {
-  return {fit.offsetX + r.x * fit.scale, outputSize.y - (r.y + r.h) * fit.scale, r.w * fit.scale,
+  return {r.x * fit.scale, outputSize.y - (r.y + r.h) * fit.scale, r.w * fit.scale,
           r.h * fit.scale};
 }
 
 Vec2 OutputToCanvas(Vec2 p, const CanvasFit& fit, Vec2 outputSize) {
   if (fit.scale <= 0) return {};
-  return {(p.x - fit.offsetX) / fit.scale, (outputSize.y - p.y) / fit.scale};
+  return {p.x / fit.scale, (outputSize.y - p.y) / fit.scale};
 }
 
 float WorldPixelsPerUnit(const CameraView& camera) {

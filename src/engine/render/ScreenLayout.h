@@ -1,9 +1,11 @@
 #pragma once
 // How the world and the interface canvas are fitted to an output of any size. The world is drawn
 // at a fixed low resolution and enlarged by whole steps so its pixels stay square and sharp; the
-// interface is drawn at full output resolution from its 1920 x 1080 reference canvas.
+// interface is drawn at full output resolution on a canvas 1080 units high whose width follows the
+// output's shape, so nothing of it is ever cut off or left short of the output's sides.
 //
 // Output pixels have their origin at the top-left, y down, as windows report them.
+#include "engine/core/Display.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
@@ -12,8 +14,7 @@ namespace engine::render {
 inline constexpr float kWorldPixelsPerUnit = 100;  // at the standard view (orthoSize 1)
 inline constexpr int kWorldTargetWidth = 356;      // 16:9 of the height, rounded
 inline constexpr int kWorldTargetHeight = 200;     // a view 2 units high
-inline constexpr float kCanvasWidth = 1920;
-inline constexpr float kCanvasHeight = 1080;
+inline constexpr float kCanvasHeight = Display::kCanvasHeight;
 
 // A rectangle in output (or world-target) pixels: origin top-left, y down.
 struct PixelRect {
@@ -32,10 +33,11 @@ struct WorldFit {
 // smaller than the world image gets a fractional shrink instead.
 WorldFit FitWorld(Vec2 outputSize);
 
-// Where the interface canvas lands: scaled to the output height, centred horizontally.
+// Where the interface canvas lands: scaled to the output height and as wide as the output, its
+// left edge on the output's left edge.
 struct CanvasFit {
-  float scale = 1;    // output pixels per canvas unit
-  float offsetX = 0;  // output x of the canvas's left edge
+  float scale = 1;                 // output pixels per canvas unit
+  Vec2 size{1920, kCanvasHeight};  // the canvas in its own units (Display::CanvasSize)
 };
 CanvasFit FitCanvas(Vec2 outputSize);
 PixelRect CanvasToOutput(const Rect& canvasRect, const CanvasFit& fit, Vec2 outputSize);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Display.h"
+
 namespace engine::sdl {
 namespace {
 
@@ -14,8 +16,6 @@ using input::Key;
 constexpr int64_t kMousePointer = -1;
 // A stick counts as pushed past 35% of its travel: raw axes are -1, 0 or +1.
 constexpr int kStickDeadZone = 32767 * 35 / 100;
-// Where touches land when SDL names no window (the canvas' own size).
-constexpr float kCanvasWidth = 1920, kCanvasHeight = 1080;
 
 std::optional<Key> KeyOf(SDL_Keycode sym) {
   switch (sym) {
@@ -216,8 +216,12 @@ Vec2 SdlInput::FingerToCanvas(uint32_t windowId, float x, float y) const {
   if (!window) window = SDL_GetKeyboardFocus();
   int w = 0, h = 0;
   if (window) SDL_GetWindowSize(window, &w, &h);
-  // Finger positions are fractions of the window; with no window to measure, of the canvas.
-  if (w <= 0 || h <= 0) return {x * kCanvasWidth, (1 - y) * kCanvasHeight};
+  // Finger positions are fractions of the window; with no window to measure, of the canvas of a
+  // 16:9 screen, the only shape known without one.
+  if (w <= 0 || h <= 0) {
+    const Vec2 canvas = Display{}.CanvasSize();
+    return {x * canvas.x, (1 - y) * canvas.y};
+  }
   return toCanvas_({x * float(w), y * float(h)});
 }
 

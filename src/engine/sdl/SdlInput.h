@@ -18,7 +18,7 @@ namespace engine::sdl {
 class SdlInput : public input::InputDevice {
  public:
   // Maps a point in window coordinates (as SDL reports the mouse: origin top-left, y down) to the
-  // interface canvas; the window owner knows the letterboxing and the flip.
+  // interface canvas; the window owner knows the scale and the flip.
   using CanvasMapper = std::function<Vec2(Vec2 windowPixel)>;
 
   explicit SdlInput(CanvasMapper toCanvas);

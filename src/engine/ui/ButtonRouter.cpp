@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Display.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
 #include "engine/input/InputState.h"
-#include "engine/render/ScreenLayout.h"
 #include "engine/ui/ButtonCall.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectTransform.h"
@@ -16,9 +18,10 @@ namespace engine::ui {
 
 namespace {
 
-bool Inside(const Object& o, Vec2 at) {
+// Hit tests use the same canvas the interface is drawn on.
+bool Inside(World& w, const Object& o, Vec2 at) {
   const auto* rect = o.Get<RectTransform>();
-  return rect && rect->CanvasRect({render::kCanvasWidth, render::kCanvasHeight}).Contains(at);
+  return rect && rect->CanvasRect(CanvasSizeOf(w.services().display)).Contains(at);
 }
 
 // A copy of the list: an operation may change the button it was called from.
@@ -56,7 +59,7 @@ void ButtonRouter::Down(World& w, int finger, Vec2 at) {
   Object* top = nullptr;
   ForEachInDrawOrder(w, [&](Object& o) {
     const Button* b = o.Get<Button>();
-    if (b && b->interactable && Inside(o, at)) top = &o;
+    if (b && b->interactable && Inside(w, o, at)) top = &o;
   });
   if (!top) return;
   Button* b = top->Get<Button>();
@@ -69,7 +72,7 @@ void ButtonRouter::Moved(World& w, int finger, Vec2 at) {
   auto it = held_.find(finger);
   if (it == held_.end()) return;
   Object* o = it->second.get();
-  if (!o || !o->ActiveInHierarchy() || !Inside(*o, at)) Release(w, finger, false);
+  if (!o || !o->ActiveInHierarchy() || !Inside(w, *o, at)) Release(w, finger, false);
 }
 
 void ButtonRouter::Up(World& w, int finger, Vec2 at) {
@@ -77,7 +80,7 @@ void ButtonRouter::Up(World& w, int finger, Vec2 at) {
   if (it == held_.end()) return;
   Object* o = it->second.get();
   const Button* b = o ? o->Get<Button>() : nullptr;
-  Release(w, finger, b && b->interactable && o->ActiveInHierarchy() && Inside(*o, at));
+  Release(w, finger, b && b->interactable && o->ActiveInHierarchy() && Inside(w, *o, at));
 }
 
 void ButtonRouter::Release(World& w, int finger, bool click) {

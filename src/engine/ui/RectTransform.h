@@ -1,7 +1,9 @@
 #pragma once
-// An anchored rectangle of the on-screen interface, in units of the 1920 x 1080 reference canvas
-// (y up). Anchors are fractions of the parent rectangle (the canvas at the top); the pivot is a
-// fraction of this rectangle; the anchored position places the pivot relative to the anchors.
+// An anchored rectangle of the on-screen interface, in units of the interface canvas (1080 high and
+// as wide as the screen's shape makes it, 1920 on 16:9; y up). Anchors are fractions of the parent
+// rectangle (the whole canvas at the top), so a rectangle anchored to a side stays at that side on
+// any screen; the pivot is a fraction of this rectangle; the anchored position places the pivot
+// relative to the anchors.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Display.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,7 @@ class RenderScene : public ::testing::Test {
     s.templates = &templates;
     s.sprites = &sprites;
     s.assets = &catalog;
+    s.display = &display;
     engine = std::make_unique<engine::Engine>(s, RenderFixtures() + "/scenes");
   }
 
@@ -66,6 +68,7 @@ class RenderScene : public ::testing::Test {
   engine::Templates templates{RenderFixtures() + "/templates"};
   engine::render::SpriteLibrary sprites{RenderFixtures()};
   engine::render::GameAssetCatalog catalog{sprites};
+  engine::Display display;  // 16:9 unless a test gives it another output
   std::unique_ptr<engine::Engine> engine;
 };
 

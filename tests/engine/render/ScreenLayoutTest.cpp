@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Display.h"
+
 #include "engine/render/NullScreen.h"
 #include "engine/render/SpriteSheet.h"
 
@@ -32,17 +36,58 @@ TEST(ScreenLayout, WorldIsEnlargedByWholeStepsAndCentred) {
   }
 }
 
-TEST(ScreenLayout, CanvasFollowsTheOutputHeightCentred) {
-  const Vec2 output{2000, 540};
-  const CanvasFit fit = FitCanvas(output);
-  EXPECT_FLOAT_EQ(fit.scale, 0.5f);
-  EXPECT_FLOAT_EQ(fit.offsetX, 520);
+TEST(ScreenLayout, CanvasMatchesTheOutputHeightAndTakesItsWidthFromTheOutputShape) {
+  const struct {
+    Vec2 output;
+    float scale, canvasWidth;
+  } cases[] = {
+      {{1024, 768}, 768.0f / 1080, 1440},  // 4:3 tablet
+      {{1920, 1080}, 1, 1920},             // 16:9
+      {{960, 540}, 0.5f, 1920},
+      {{2340, 1080}, 1, 2340},             // 19.5:9 phone
+      {{800, 1200}, 1200.0f / 1080, 720},  // a window taller than wide
+  };
+  for (const auto& c : cases) {
+    const std::string name =
+        std::to_string(int(c.output.x)) + "x" + std::to_string(int(c.output.y));
+    const CanvasFit fit = FitCanvas(c.output);
+    EXPECT_FLOAT_EQ(fit.scale, c.scale) << name;
+    EXPECT_FLOAT_EQ(fit.size.x, c.canvasWidth) << name;
+    EXPECT_FLOAT_EQ(fit.size.y, 1080) << name;
+    EXPECT_EQ(fit.size, Display{c.output}.CanvasSize()) << name;
+    // The whole canvas covers the whole output, no more and no less.
+    const PixelRect whole = CanvasToOutput({0, 0, fit.size.x, fit.size.y}, fit, c.output);
+    EXPECT_FLOAT_EQ(whole.x, 0) << name;
+    EXPECT_FLOAT_EQ(whole.y, 0) << name;
+    EXPECT_NEAR(whole.w, c.output.x, 1e-3f) << name;
+    EXPECT_NEAR(whole.h, c.output.y, 1e-3f) << name;
+    // The output's bottom-left and top-right corners are the canvas's.
+    EXPECT_EQ(OutputToCanvas({0, c.output.y}, fit, c.output), (Vec2{0, 0})) << name;
+    const Vec2 topRight = OutputToCanvas({c.output.x, 0}, fit, c.output);
+    EXPECT_NEAR(topRight.x, c.canvasWidth, 1e-3f) << name;
+    EXPECT_NEAR(topRight.y, 1080, 1e-3f) << name;
+  }
+
   // Canvas y grows upward, output y downward.
-  const PixelRect r = CanvasToOutput({100, 0, 200, 80}, fit, output);
-  EXPECT_EQ(r, (PixelRect{570, 500, 100, 40}));
-  const Vec2 back = OutputToCanvas({570, 540}, fit, output);
-  EXPECT_FLOAT_EQ(back.x, 100);
-  EXPECT_FLOAT_EQ(back.y, 0);
+  const Vec2 half{960, 540};
+  const CanvasFit fit = FitCanvas(half);
+  EXPECT_EQ(CanvasToOutput({100, 0, 200, 80}, fit, half), (PixelRect{50, 500, 100, 40}));
+  // Nothing to draw on: everything shrinks to nothing and no point maps anywhere.
+  EXPECT_FLOAT_EQ(FitCanvas({0, 0}).scale, 0);
+  EXPECT_EQ(OutputToCanvas({10, 10}, FitCanvas({0, 0}), {0, 0}), (Vec2{0, 0}));
+}
+
+TEST(ScreenLayout, ATouchButtonNearTheLeftEdgeStaysInsideANarrowWindow) {
+  // On a 4:3 screen a canvas of 16:9 would hang 171 pixels off each side; this button would start
+  // 96 pixels left of the window.
+  const Vec2 output{1024, 768};
+  const CanvasFit fit = FitCanvas(output);
+  const PixelRect button = CanvasToOutput({104.87f, 187.01f, 200, 200}, fit, output);
+  EXPECT_NEAR(button.x, 104.87f * 768 / 1080, 1e-3f);
+  EXPECT_GT(button.x, 0);
+  EXPECT_LT(button.x + button.w, output.x);
+  EXPECT_GT(button.y, 0);
+  EXPECT_LT(button.y + button.h, output.y);
 }
 
 TEST(ScreenLayout, WindowPointsMapToCanvasAndWorldThroughTheFit) {
@@ -58,9 +103,11 @@ TEST(ScreenLayout, WindowPointsMapToCanvasAndWorldThroughTheFit) {
   const Vec2 inBar = screen.ScreenToWorld({400, 0}, camera);
   EXPECT_GT(inBar.y, ViewRect(camera).MaxY());
 
+  // The 4:3 window's canvas is 1440 wide: its middle is canvas x 720, its left edge canvas x 0.
   const Vec2 canvas = screen.WindowToCanvas({400, 600});
-  EXPECT_FLOAT_EQ(canvas.x, 960);
+  EXPECT_FLOAT_EQ(canvas.x, 720);
   EXPECT_FLOAT_EQ(canvas.y, 0);
+  EXPECT_EQ(screen.WindowToCanvas({0, 0}), (Vec2{0, 1080}));
 
   const Rect view = ViewRect(camera);
   EXPECT_FLOAT_EQ(view.h, 2);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/input/InputState.h"
+#include "engine/render/NullScreen.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/ui/CallCounter.h"
 #include "engine/ui/Widgets.h"
 
@@ -117,6 +119,35 @@ TEST_F(ButtonRouterTest, AButtonHiddenWhileHeldIsLetGoQuietly) {
   Touch({{0, 100, 100, Phase::Ended}});
   EXPECT_EQ(Took(), Calls{});
   EXPECT_EQ(Held("Left"), 0);
+}
+
+TEST_F(ButtonRouterTest, ButtonsAnchoredToTheSidesAreDrawnAndTouchedAtThoseSidesOnAnyScreen) {
+  const engine::Vec2 outputs[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {800, 1200}};
+  for (const engine::Vec2 output : outputs) {
+    const std::string name = std::to_string(int(output.x)) + "x" + std::to_string(int(output.y));
+    display.outputSize = output;
+    const engine::render::NullScreen screen(output);
+
+    // "Left" is drawn into the bottom-left corner of the window and "Jump" into the bottom-right.
+    const engine::render::DrawList list = Draw();
+    const auto fit = engine::render::FitCanvas(output);
+    const auto left = engine::render::CanvasToOutput(list.ui[0].rect, fit, output);
+    const auto jump = engine::render::CanvasToOutput(list.ui[1].rect, fit, output);
+    EXPECT_NEAR(left.x, 0, 1e-3f) << name;
+    EXPECT_NEAR(left.y + left.h, output.y, 1e-3f) << name;
+    EXPECT_NEAR(jump.x + jump.w, output.x, 1e-2f) << name;
+    EXPECT_NEAR(jump.y + jump.h, output.y, 1e-3f) << name;
+
+    // Touches in the window's corners, carried onto the canvas as the app does, press them.
+    const engine::Vec2 bottomLeft = screen.WindowToCanvas({1, output.y - 1});
+    const engine::Vec2 bottomRight = screen.WindowToCanvas({output.x - 1, output.y - 1});
+    Touch({{0, bottomLeft.x, bottomLeft.y, Phase::Began},
+           {1, bottomRight.x, bottomRight.y, Phase::Began}});
+    Touch({{0, bottomLeft.x, bottomLeft.y, Phase::Ended},
+           {1, bottomRight.x, bottomRight.y, Phase::Ended}});
+    EXPECT_EQ(Took(), (Calls{"LeftDown", "JumpDown", "LeftUp", "LeftClick", "JumpUp", "JumpClick"}))
+        << name;
+  }
 }
 
 TEST_F(ButtonRouterTest, CallsThatNameNothingAreLoggedOnceEachAndSkipped) {
