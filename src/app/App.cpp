@@ -114,10 +114,9 @@ int RunHeadless(Run& run) {
                           : std::make_unique<engine::input::ScriptedInput>(
                                 engine::input::ScriptedInput::FromFile(o.inputFile));
   std::unique_ptr<engine::render::Screen> screen;
-  if (!o.screenshotFile.empty()) {
-    screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
-    run.display.outputSize = screen->OutputSize();
-  }
+  // Headless runs keep a 16:9 canvas of exactly 1920 x 1080, screenshot or not, so a recording
+  // plays the same either way.
+  if (!o.screenshotFile.empty()) screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
 
   engine::Services s = run.BaseServices();
   s.audio = &audio;
