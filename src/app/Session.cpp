@@ -1,0 +1,266 @@
+#include "app/Session.h"
+
+#include <SDL.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/AdOverlayDraw.h"
+#include "app/AppPlatform.h"
+#include "app/Commands.h"
+#include "app/Options.h"
+#include "app/StateDump.h"
+#include "app/Systems.h"
+#include "engine/ads/AdSystem.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Display.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneError.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Templates.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SqliteStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GameAssetCatalog.h"
+#include "engine/render/NullScreen.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlSurfaceScreen.h"
+#include "engine/sdl/SdlWindowScreen.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+std::string AssetsDir(const Options& o) {
+  return o.assetsDir.empty() ? std::string(FROSTPEAK_ASSET_DIR) : o.assetsDir;
+}
+
+bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir) {
+  if (o.dumpFile.empty()) return true;
+  const std::string text = StateDump(e, dataDir).dump(2) + "\n";
+  if (o.dumpFile == "-") {
+    std::cout << text;
+    return true;
+  }
+  std::ofstream out(o.dumpFile, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::cerr << "frostpeak: cannot write the dump to " << o.dumpFile << "\n";
+    return false;
+  }
+  return true;
+}
+
+struct Run {
+  const Options& options;
+  std::string dataDir, assets;
+  engine::Log log;
+  engine::ProjectSettings settings;
+  std::unique_ptr<engine::SqliteStore> store;
+  std::unique_ptr<engine::Random> random;
+  std::unique_ptr<engine::Templates> templates;
+  std::unique_ptr<engine::render::SpriteLibrary> sprites;
+  std::unique_ptr<engine::render::GameAssetCatalog> catalog;
+  std::unique_ptr<AppPlatform> platform;
+  // The output the interface is laid out for; 16:9 until a screen says otherwise.
+  engine::Display display;
+  std::unique_ptr<engine::ads::AdSystem> ads;  // outlives the engine, whose scenes hold its ads
+  std::unique_ptr<engine::Engine> engine;
+
+  Run(const Options& o, std::string dir)
+      : options(o), dataDir(std::move(dir)), assets(AssetsDir(o)), log(dataDir) {
+    settings = engine::ProjectSettings::Load(assets + "/settings.json");
+    store = std::make_unique<engine::SqliteStore>(dataDir, &log);
+    random = std::make_unique<engine::Random>(o.seed ? *o.seed : engine::Random::SystemSeed());
+    templates = std::make_unique<engine::Templates>(assets + "/templates");
+    sprites = std::make_unique<engine::render::SpriteLibrary>(assets);
+    catalog = std::make_unique<engine::render::GameAssetCatalog>(*sprites);
+    ads = std::make_unique<engine::ads::AdSystem>(settings, &log, store.get(),
+                                                  engine::ads::ParseLocalAdConfig(o.ads));
+  }
+
+  engine::Services BaseServices() {
+    engine::Services s;
+    s.log = &log;
+    s.random = random.get();
+    s.store = store.get();
+    s.platform = platform.get();
+    s.templates = templates.get();
+    s.sprites = sprites.get();
+    s.assets = catalog.get();
+    s.settings = &settings;
+    s.ads = &ads->service();
+    s.display = &display;
+    return s;
+  }
+};
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+int RunHeadless(Run& run, HeadlessProbe* probe) {
+  const Options& o = run.options;
+  run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
+  engine::audio::RecordingAudio audio(run.assets);
+  std::unique_ptr<engine::input::ScriptedInput> input =
+      o.inputFile.empty() ? std::make_unique<engine::input::ScriptedInput>("", "(no input)")
+                          : std::make_unique<engine::input::ScriptedInput>(
+                                engine::input::ScriptedInput::FromFile(o.inputFile));
+  std::unique_ptr<engine::render::Screen> screen;
+  // Headless runs keep a 16:9 canvas of exactly 1920 x 1080, screenshot or not, so a recording
+  // plays the same either way.
+  const bool drawAll = probe && probe->drawEveryFrame;
+  if (!o.screenshotFile.empty() || drawAll)
+    screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
+
+  engine::Services s = run.BaseServices();
+  s.audio = &audio;
+  engine::input::InputState current;
+  s.input = &current;
+  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
+  engine::Engine& e = *run.engine;
+  InstallSystems(e);
+  run.ads->Install(e);
+  double physicsTime = 0;
+  if (probe) {
+    auto step = e.systems().physicsStep;
+    e.systems().physicsStep = [step, &physicsTime](engine::World& w, float dt) {
+      const double t0 = CpuSeconds();
+      step(w, dt);
+      physicsTime += CpuSeconds() - t0;
+    };
+  }
+  e.Start(o.scene);
+  const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
+  for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
+    audio.SetFrame(frame);
+    current = input->Poll();
+    if (current.quitRequested) break;
+    run.ads->HandleInput(current);
+    physicsTime = 0;
+    const double t0 = probe ? CpuSeconds() : 0;
+    BeforeFrame(e, current);
+    e.RunFrame(kHeadlessFrame);
+    AfterFrame(e);
+    audio.Update(kHeadlessFrame);
+    const double t1 = probe ? CpuSeconds() : 0;
+    const bool shot = !o.screenshotFile.empty() && frame == shotFrame;
+    if (screen && (shot || drawAll)) {
+      engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
+      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
+      screen->Present(drawn);
+    }
+    if (probe && probe->frame) probe->frame(physicsTime, t1 - t0 - physicsTime, CpuSeconds() - t1);
+    if (shot) {
+      if (!screen->SaveScreenshot(o.screenshotFile)) {
+        std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
+        return 1;
+      }
+    }
+  }
+  const bool ok = WriteDump(o, e, run.dataDir);
+  // The scene's sounds let go of the audio device while it is still there.
+  run.engine.reset();
+  return ok ? 0 : 1;
+}
+
+int RunWindow(Run& run) {
+  const Options& o = run.options;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "frostpeak: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  run.platform = std::make_unique<AppPlatform>(
+      run.dataDir, run.log, [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  engine::sdl::SdlWindowScreen screen(*run.sprites, "Frostpeak");
+  engine::sdl::SdlAudio audio(run.assets);
+  engine::sdl::SdlInput input([&screen](engine::Vec2 p) { return screen.WindowToCanvas(p); });
+  run.display.outputSize = screen.OutputSize();
+
+  engine::Services s = run.BaseServices();
+  s.audio = &audio;
+  engine::input::InputState current;
+  s.input = &current;
+  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
+  engine::Engine& e = *run.engine;
+  InstallSystems(e);
+  run.ads->Install(e);
+  e.Start(o.scene);
+
+  // Losing focus or going to the background pauses the game, unless the player paused it already.
+  bool autoPaused = false;
+  bool audioWasPaused = false;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    current = input.Poll();
+    if (current.quitRequested || run.platform->QuitRequested()) break;
+    // Touches were just mapped onto the canvas of the window as it is now: hit tests use the same.
+    run.display.outputSize = screen.OutputSize();
+    run.ads->HandleInput(current);
+    if (current.toggleFullscreen) screen.ToggleFullscreen();
+    if ((current.focusLost || current.willEnterBackground) && !autoPaused &&
+        e.time().timeScale() != 0) {
+      autoPaused = true;
+      audioWasPaused = audio.Paused();
+      e.time().SetTimeScale(0);
+      audio.SetPaused(true);
+    }
+    if ((current.focusGained || current.didEnterForeground) && autoPaused) {
+      autoPaused = false;
+      e.time().SetTimeScale(1);
+      audio.SetPaused(audioWasPaused);
+    }
+    const auto now = Clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    BeforeFrame(e, current);
+    e.RunFrame(real);
+    AfterFrame(e);
+    audio.Update(real);
+    // The frame is laid out for the output it is presented on, fullscreen toggles included.
+    run.display.outputSize = screen.OutputSize();
+    engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
+    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
+    screen.Present(drawn);
+    const int fps = e.time().targetFrameRate();
+    if (fps > 0) {
+      const auto budget = std::chrono::duration<double>(1.0 / fps);
+      const auto spent = Clock::now() - now;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  const bool ok = WriteDump(o, e, run.dataDir);
+  run.engine.reset();
+  SDL_Quit();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* probe) {
+  Run run(o, dataDir);
+  return RunHeadless(run, probe);
+}
+
+int RunWindow(const Options& o, const std::string& dataDir) {
+  Run run(o, dataDir);
+  return RunWindow(run);
+}
+
+}  // namespace app
