@@ -51,6 +51,35 @@ TEST(Level1Play, ClimbsThreeFloorsRidesAConveyorAndWalksThroughAPassage) {
   EXPECT_NEAR(respawn[1].get<float>(), StandingHeight(4), kNear);
 }
 
+TEST(Level1Play, TouchButtonsDriveTheClimberAndThePausePanel) {
+  // A direction held by one finger while another taps jump: the climber ran right and jumped,
+  // breaking the brick overhead.
+  const Played ran = Play("level1-touch.txt", 70);
+  ASSERT_EQ(ran.status, 0) << ran.log;
+  const Json& climber = *Climber(ran.dump);
+  EXPECT_GT(climber["position"][0].get<float>(), 0.5f);
+  EXPECT_NEAR(climber["position"][1].get<float>(), StandingHeight(1), kNear);
+  EXPECT_EQ(climber["components"]["Player"]["brickCount"], 1);
+  EXPECT_EQ((*ObjectAt(ran.dump, "Canvas"))["components"]["CanvasManager"]["direction"], 0);
+
+  // Paused by the pause button: time stands still and the panel shows; resumed by its button.
+  const Played paused = Play("level1-touch.txt", 100);
+  EXPECT_EQ(paused.dump["timeScale"], 0.0);
+  EXPECT_EQ((*ObjectAt(paused.dump, "Canvas/PausePanel"))["active"], true);
+  const Played resumed = Play("level1-touch.txt", 130);
+  EXPECT_EQ(resumed.dump["timeScale"], 1.0);
+  EXPECT_EQ((*ObjectAt(resumed.dump, "Canvas/PausePanel"))["active"], false);
+
+  // The sound switch shows the sound off; the exit button leaves for the menu.
+  const Played muted = Play("level1-touch.txt", 160);
+  EXPECT_EQ((*ObjectAt(muted.dump,
+                       "Canvas/PausePanel/SoundButton/Picture"))["components"]["Image"]["sprite"],
+            "hud/SoundOff");
+  const Played left = Play("level1-touch.txt", 175);
+  ASSERT_EQ(left.status, 0) << left.log;
+  EXPECT_EQ(left.dump["scene"], "Entry");
+}
+
 TEST(Level1Play, TwoFallsBelowTheViewEndTheGame) {
   // The first fall: the spare try is gone and the climber is back at its respawn point on floor 2,
   // beside the hole it fell through, still recovering.
