@@ -1,8 +1,8 @@
 // The game's loop played headless with the game's own binary, from recorded input under
-// tests/recordings (loop_*.txt): the menu's Play, level 1 won by catching the bonus bird, its
-// tally and level 2 after it; a game over on level 2 with the panel's two ways on; the tally of
-// the last level that exists. Each check runs the recording for a number of frames and reads the
-// state dump written after the last of them; frame numbers are those of the recordings.
+// tests/recordings (loop_*.txt): the menu's buttons; Play, level 1 won by catching the bonus
+// bird, its tally and level 2 after it; a game over on level 2 with the panel's two ways on; the
+// tally of the last level that exists. Each check runs the recording for a number of frames and
+// reads the state dump written after the last of them; frame numbers are those of the recordings.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -115,6 +115,32 @@ void ExpectTally(const Json& dump, const TallyShows& t) {
   EXPECT_EQ(Active(dump, "Canvas/LevelCleared"), t.cleared);
   EXPECT_EQ(Active(dump, "Canvas/GameOver"), t.gameOver);
   EXPECT_EQ(Active(dump, "Canvas/WatchAd"), t.watchAd);
+}
+
+TEST(Loop, MenuButtonsAnswerConsentAndStartTheTestLevel) {
+  // Touches on the menu's own layout (loop_menu_buttons.txt), with a save that names level 4.
+  const Start start{"Entry", SaveValues{4, 100, 50}, {}, ""};
+  const std::string rec = "loop_menu_buttons.txt";
+  struct Case {
+    int frames;
+    std::string scene;
+    bool dialog;
+    Json store;
+  } cases[] = {
+      {8, "Entry", true, Json::object()},   // CONSENT
+      {14, "Entry", true, Json::object()},  // PLAY's place, under the dialog's shade
+      {19, "Entry", false, {{"adNo", 0}}},  // YES
+      {24, "Entry", true, {{"adNo", 0}}},   // CONSENT again
+      {29, "Entry", false, {{"adNo", 1}}},  // NO
+      {33, "31", false, {{"adNo", 1}}},     // TEST LEVEL, before the level empties the store
+  };
+  for (const Case& c : cases) {
+    const Played p = RunLoop(rec, c.frames, start);
+    EXPECT_EQ(p.dump["scene"], c.scene) << c.frames;
+    EXPECT_EQ(Active(p.dump, "Canvas/GdprPanel"), c.dialog) << c.frames;
+    EXPECT_EQ(p.dump["store"], c.store) << c.frames;
+    EXPECT_EQ(p.dump["save"], Save(4, 100, 50)) << c.frames;
+  }
 }
 
 // loop_win_level1.txt: level 1 loads after frame 7, the bird is caught on frame 953, the tally
