@@ -85,9 +85,19 @@ TextAlignment AlignmentOf(ui::TextLabel::Align a) {
   return TextAlignment::Center;
 }
 
+// The button whose picture an image is: the button on its own object, or its parent's button
+// when that names the image's object as its picture.
+const ui::Button* ButtonShowing(const ui::Image& image) {
+  const Object& o = image.object();
+  if (const auto* own = o.Get<ui::Button>(); own && !own->picture) return own;
+  if (const Object* parent = o.parent())
+    if (const auto* b = parent->Get<ui::Button>(); b && b->picture.get() == &o) return b;
+  return nullptr;
+}
+
 // The picture an image shows: a held button's pressed sprite, else its own sprite.
 const AssetRef* PictureOf(const ui::Image& image) {
-  if (const auto* button = image.object().Get<ui::Button>()) {
+  if (const auto* button = ButtonShowing(image)) {
     if (button->held > 0 && button->pressedSprite) return &button->pressedSprite;
     if (!image.sprite && button->normalSprite) return &button->normalSprite;
   }

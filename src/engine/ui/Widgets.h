@@ -63,6 +63,9 @@ class Button : public Component {
   std::vector<std::string> onClick;    // that finger lifted while still on it
   SpriteRef normalSprite;
   SpriteRef pressedSprite;
+  // The child whose Image shows the pressed picture (a large touch area with a small picture);
+  // empty: the Image on the button's own object.
+  ObjectHandle picture;
   bool interactable = true;
   // State (dumped): how many fingers hold it.
   int32_t held = 0;
@@ -73,6 +76,7 @@ class Button : public Component {
     v("onClick", onClick);
     v("normalSprite", normalSprite);
     v("pressedSprite", pressedSprite);
+    v("picture", picture);
     v("interactable", interactable);
     v("held", held);
   }
