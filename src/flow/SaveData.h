@@ -10,7 +10,7 @@
 namespace engine {
 class Log;
 struct Services;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -38,8 +38,8 @@ ProjectSettings ProjectSettings::Load(const std::string& path) {
   ProjectSettings s;
   try {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      static const char* known[] = {"comment", "layers", "layersThatDoNotMeet", "gravity", "ads",
-                                    "privacyPolicyUrl"};
+      static const char* known[] = {"comment", "layers", "layersThatDoNotMeet",
+                                    "gravity", "ads",    "privacyPolicyUrl"};
       bool ok = false;
       for (const char* k : known) ok = ok || it.key() == k;
       if (!ok) throw std::runtime_error("unknown setting \"" + it.key() + "\"");
