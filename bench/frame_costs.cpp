@@ -11,20 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/HeadlessGame.h"
 #include "app/Systems.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Kinds.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Templates.h"
-#include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
 #include "engine/tiles/TileMap.h"
 
@@ -77,20 +72,13 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
   const int bodies = argc > 2 ? std::atoi(argv[2]) : 40;
   const std::string dir = FROSTPEAK_BENCH_DIR;
-  engine::Log log = engine::Log::Capturing();
-  engine::Random random(1);
-  engine::ProjectSettings settings =
-      engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json");
-  engine::Templates templates(dir + "/templates");
-  engine::render::SpriteLibrary sprites(FROSTPEAK_ASSET_DIR);
-  engine::Services s;
-  s.log = &log;
-  s.random = &random;
-  s.settings = &settings;
-  s.templates = &templates;
-  s.sprites = &sprites;
-  engine::Engine e(s, dir + "/scenes");
-  app::InstallSystems(e);
+  testsupport::HeadlessGame game;
+  game.Folder(dir)
+      .SpritesFrom(FROSTPEAK_ASSET_DIR)
+      .WithSettings(
+          engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"));
+  game.Build();
+  engine::Engine& e = *game.engine;
   double physicsThisFrame = 0;
   auto step = e.systems().physicsStep;
   e.systems().physicsStep = [&](engine::World& w, float dt) {
@@ -98,7 +86,7 @@ int main(int argc, char** argv) {
     step(w, dt);
     physicsThisFrame += CpuSeconds() - t0;
   };
-  e.Start("Bench");
+  game.Open("Bench");
   engine::World& w = e.world();
   auto* map = w.Find("BrickMap")->Get<engine::tiles::TileMap>();
   engine::TileRef brick;
@@ -117,17 +105,14 @@ int main(int argc, char** argv) {
     w.Add<Hopper>(o);
     w.Enter(o);
   }
-  engine::input::InputState input;
-  engine::sdl::SdlSurfaceScreen screen(sprites);
+  engine::sdl::SdlSurfaceScreen screen(*game.sprites);
   Stats physics, behaviours, drawing;
   for (int f = 0; f < frames; ++f) {
     physicsThisFrame = 0;
     const double t0 = CpuSeconds();
-    app::BeforeFrame(e, input);
-    e.RunFrame(1.0f / 60.0f);
-    app::AfterFrame(e);
+    game.Frame();
     const double t1 = CpuSeconds();
-    screen.Present(app::BuildFrame(e, sprites));
+    screen.Present(app::BuildFrame(e, *game.sprites));
     const double t2 = CpuSeconds();
     physics.Add(physicsThisFrame);
     behaviours.Add((t1 - t0) - physicsThisFrame);

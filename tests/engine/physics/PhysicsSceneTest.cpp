@@ -3,18 +3,15 @@
 // ray casts against layers and mirrored child colliders.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Kinds.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/tiles/TileMap.h"
+#include "support/FixtureDir.h"
+#include "support/HeadlessGame.h"
 
 namespace physicstest {
 
@@ -42,46 +39,24 @@ namespace {
 
 using engine::Vec2;
 
-const std::string kDir = std::string(FROSTPEAK_TEST_DIR) + "/fixtures/physics";
+const std::string kDir = testsupport::FixtureDir("physics");
 
-struct PhysicsFixture {
-  engine::Log log = engine::Log::Capturing();
-  engine::Random random{1};
-  engine::ProjectSettings settings = engine::ProjectSettings::Load(kDir + "/settings.json");
-  engine::Templates templates{kDir + "/templates"};
-  engine::render::SpriteLibrary sprites{kDir};
-  std::unique_ptr<engine::Engine> engine;
-
+struct PhysicsFixture : testsupport::HeadlessGame {
   PhysicsFixture() {
-    engine::Services s;
-    s.log = &log;
-    s.random = &random;
-    s.templates = &templates;
-    s.settings = &settings;
-    s.sprites = &sprites;
-    engine = std::make_unique<engine::Engine>(s, kDir + "/scenes");
-    engine->systems().sceneCreated = [](engine::World& w) { engine::physics::InstallPhysics(w); };
-    engine->systems().physicsStep = [](engine::World& w, float dt) {
-      engine::physics::StepPhysics(w, dt);
-    };
-    engine->Start("Contacts");
+    Folder(kDir).WithSettings(engine::ProjectSettings::Load(kDir + "/settings.json"));
+    Open("Contacts");
     // One row of bricks under the rester, cells x = -5..5 on row -1 (top face at y = 0).
     auto* map = world().Find("BrickMap")->Get<engine::tiles::TileMap>();
     engine::TileRef brick;
     brick.path = "GrassBrick";
     for (int x = -5; x <= 5; ++x) map->SetTile({x, -1, 0}, brick);
   }
-  engine::World& world() { return engine->world(); }
-  engine::Object& Obj(const char* name) { return *world().Find(name); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->RunFrame(1.0f / 60.0f);
-  }
 };
 
 TEST(PhysicsScene, TriggerEventsComeEnteredThenStayedThenLeft) {
   PhysicsFixture f;
   f.Frames(90);
-  const auto& ev = f.Obj("Faller").Get<ContactLog>()->events;
+  const auto& ev = f.Named("Faller").Get<ContactLog>()->events;
   ASSERT_FALSE(ev.empty());
   EXPECT_EQ(ev.front(), "enter Gate");
   EXPECT_EQ(ev.back(), "exit Gate");
@@ -94,7 +69,7 @@ TEST(PhysicsScene, TriggerEventsComeEnteredThenStayedThenLeft) {
 TEST(PhysicsScene, BodyRestsOnATileRowAndFallsWhenItsTilesAreCleared) {
   PhysicsFixture f;
   f.Frames(60);
-  engine::Object& r = f.Obj("Rester");
+  engine::Object& r = f.Named("Rester");
   const float feet = r.Position().y - 0.08f;
   EXPECT_NEAR(feet, 0.0f, 0.002f);  // rests within a small fraction of a cell
   ContactLog* log = r.Get<ContactLog>();
@@ -102,7 +77,7 @@ TEST(PhysicsScene, BodyRestsOnATileRowAndFallsWhenItsTilesAreCleared) {
   ASSERT_FALSE(log->lastPoints.empty());
   for (Vec2 p : log->lastPoints) EXPECT_NEAR(p.y, 0.0f, 0.003f);
 
-  auto* map = f.Obj("BrickMap").Get<engine::tiles::TileMap>();
+  auto* map = f.Named("BrickMap").Get<engine::tiles::TileMap>();
   for (int x = -5; x <= 5; ++x)
     map->SetTile({x, -1, 0}, static_cast<const engine::tiles::Tile*>(nullptr));
   f.Frames(3);
@@ -129,16 +104,16 @@ TEST(PhysicsScene, RayCastsSeeOnlyTheirLayers) {
 
 TEST(PhysicsScene, OneWayPlatformCarriesFromAboveAndLetsThroughFromBelow) {
   PhysicsFixture f;
-  f.Obj("Jumper").Get<engine::physics::RigidBody>()->SetVelocity({0, 2});
+  f.Named("Jumper").Get<engine::physics::RigidBody>()->SetVelocity({0, 2});
   f.Frames(30);
-  EXPECT_NEAR(f.Obj("Sitter").Position().y, 0.32f + 0.08f, 0.003f);
-  EXPECT_GT(f.Obj("Jumper").Position().y, 0.5f);  // went up through the ledge
+  EXPECT_NEAR(f.Named("Sitter").Position().y, 0.32f + 0.08f, 0.003f);
+  EXPECT_GT(f.Named("Jumper").Position().y, 0.5f);  // went up through the ledge
 }
 
 TEST(PhysicsScene, FrozenBodyStaysUntilReleased) {
   PhysicsFixture f;
   f.Frames(30);
-  auto& frozen = f.Obj("Frozen");
+  auto& frozen = f.Named("Frozen");
   EXPECT_FLOAT_EQ(frozen.Position().y, 1.0f);
   frozen.Get<engine::physics::RigidBody>()->SetConstraints(
       engine::physics::RigidBody::Constraints::FreezeRotation);
@@ -152,10 +127,10 @@ TEST(PhysicsScene, MirroringABodyMirrorsItsChildColliders) {
   auto& w = f.world();
   const uint32_t hammer = engine::physics::LayerMaskOf(w, {"Hammer"});
   auto* scene = w.system<engine::physics::PhysicsScene>();
-  auto* box = f.Obj("Hammer").Get<engine::physics::BoxCollider>();
+  auto* box = f.Named("Hammer").Get<engine::physics::BoxCollider>();
   auto right = scene->physics().Bounds(scene->ColliderOf(*box));
   EXPECT_NEAR(right.Center().x, 0.1f, 1e-3f);
-  f.Obj("Rester").SetLocalScale({-1, 1, 1});
+  f.Named("Rester").SetLocalScale({-1, 1, 1});
   f.Frames(2);
   auto left = scene->physics().Bounds(scene->ColliderOf(*box));
   EXPECT_NEAR(left.Center().x, -0.1f, 1e-3f);
@@ -165,7 +140,7 @@ TEST(PhysicsScene, MirroringABodyMirrorsItsChildColliders) {
 TEST(PhysicsScene, TeleportsAndParentsKeepBodiesInStep) {
   PhysicsFixture f;
   f.Frames(30);
-  auto& r = f.Obj("Rester");
+  auto& r = f.Named("Rester");
   r.SetPosition({0.2f, 0.3f, 0});
   f.Frames(1);
   EXPECT_NEAR(r.Position().x, 0.2f, 1e-4f);
