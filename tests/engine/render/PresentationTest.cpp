@@ -142,7 +142,7 @@ TEST_F(PresentationTest, HoldsTheInterfaceInItsCanvasRectangles) {
 
 TEST_F(PresentationTest, AScreenshotOfTheSceneShowsItsSprites) {
   PaintBricks({{0, 0}, {1, 0}});
-  engine::sdl::SdlSurfaceScreen screen(sprites);
+  engine::sdl::SdlSurfaceScreen screen(*sprites);
   screen.Present(Draw());
   // Output pixels are three world pixels per 0.01 units; the view's centre is at (534, 300).
   auto at = [&](float x, float y) {
