@@ -117,7 +117,7 @@ TEST_F(IntAdTest, FailuresWriteOnlyWhatTheManagerSays) {
 }
 
 TEST_F(IntAdTest, MalformedSettingsTurnAdsOffWithoutAnythingElseChanging) {
-  settings_.interstitialAdUnit = "ca-app-pub-0000000000000000";
+  settings.interstitialAdUnit = "ca-app-pub-0000000000000000";
   game::Player::life = -1;
   Open("Level");
   Seconds(2);
@@ -130,10 +130,10 @@ TEST_F(IntAdTest, MalformedSettingsTurnAdsOffWithoutAnythingElseChanging) {
 TEST_F(IntAdTest, TheUnitComesFromTheSettingsAndRequestsAreNonPersonalised) {
   Open("Level");
   Frames(1);
-  EXPECT_EQ(Only<game::IntAd>()._adUnitId, settings_.interstitialAdUnit);
-  const auto requests = ads_->local().Requests();
+  EXPECT_EQ(Only<game::IntAd>()._adUnitId, settings.interstitialAdUnit);
+  const auto requests = ads->local().Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].unitId, settings_.interstitialAdUnit);
+  EXPECT_EQ(requests[0].unitId, settings.interstitialAdUnit);
   EXPECT_TRUE(requests[0].nonPersonalized);
 }
 

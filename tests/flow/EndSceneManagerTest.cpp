@@ -21,7 +21,7 @@ class EndSceneTest : public FlowScene {
   bool Shown(const std::string& path) { return Find(path).activeSelf(); }
   int OneShots(const std::string& clip) {
     int n = 0;
-    for (const auto& e : audio_.Events())
+    for (const auto& e : audio.Events())
       if (e.kind == engine::audio::AudioEventKind::PlayOneShot && e.clip == clip) ++n;
     return n;
   }
@@ -125,9 +125,9 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
   };
   for (const Case& c : cases) {
     ResetGameState();
-    store_.DeleteAll();
-    for (const auto& [key, value] : c.counts) store_.SetInt(key, value);
-    if (!c.pickUpName.empty()) store_.SetString("PickUpName", c.pickUpName);
+    store.DeleteAll();
+    for (const auto& [key, value] : c.counts) store.SetInt(key, value);
+    if (!c.pickUpName.empty()) store.SetString("PickUpName", c.pickUpName);
     game::CanvasManager::winnerBonus = c.winnerBonus;
     SaveRecord(c.levelNo, c.highScore, 77);
     Open("LevelEndScene");
@@ -152,17 +152,17 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
 
 TEST_F(EndSceneTest, TheRunningTotalGrowsByEveryTallyGameOversIncluded) {
   SaveRecord(2, 0, 0);
-  store_.SetInt("BrickCount", 120);
+  store.SetInt("BrickCount", 120);
   Open("LevelEndScene");
   Frames(1);
   EXPECT_EQ(Record()->highScore, 1200);
   Seconds(5);
   ASSERT_EQ(Scene(), "2");
 
-  store_.DeleteAll();
-  store_.SetInt("BirdCount", 1);
+  store.DeleteAll();
+  store.SetInt("BirdCount", 1);
   game::Player::life = -1;
-  engine_->LoadScene("LevelEndScene");
+  engine->LoadScene("LevelEndScene");
   Frames(2);
   ASSERT_EQ(Scene(), "LevelEndScene");
   EXPECT_EQ(Record()->highScore, 2000);
@@ -172,7 +172,7 @@ TEST_F(EndSceneTest, TheRunningTotalGrowsByEveryTallyGameOversIncluded) {
 TEST_F(EndSceneTest, RowsAppearHalfASecondApartWithTheirSound) {
   SaveRecord(3, 0, 0);
   Open("LevelEndScene");
-  EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
   const char* rows[] = {"Rows/PickUp", "Rows/Ice", "Rows/Bird", "Rows/Brick", "Rows/Total"};
   Frames(1);
   for (const char* row : rows) EXPECT_FALSE(Shown(row)) << row;
@@ -190,7 +190,7 @@ TEST_F(EndSceneTest, RowsAppearHalfASecondApartWithTheirSound) {
 TEST_F(EndSceneTest, TheFigureCheersWithAJumpOrCriesEveryHalfSecond) {
   for (bool winner : {true, false}) {
     ResetGameState();
-    audio_.ClearEvents();
+    audio.ClearEvents();
     game::CanvasManager::winnerBonus = winner;
     SaveRecord(3, 0, 0);
     Open("LevelEndScene");
@@ -241,7 +241,7 @@ TEST_F(EndSceneTest, TheGameOverPanelGoesBackOneLevelOrPlaysTheSameOneAgain) {
   EXPECT_EQ(Record()->levelNo, 4);
   EXPECT_EQ(Record()->highScore, 300);
 
-  engine_->LoadScene("LevelEndScene");
+  engine->LoadScene("LevelEndScene");
   Frames(2);
   ASSERT_TRUE(Only<game::EndSceneManager>().Call("WatchAdTest"));
   Frames(1);

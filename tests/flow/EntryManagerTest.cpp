@@ -36,18 +36,18 @@ TEST_F(EntryTest, ThePanelIsHiddenUntilOpenedAndTheLastAnswerStays) {
   Open("Entry");
   Frames(1);
   EXPECT_FALSE(Find("Menu/Consent").activeSelf());
-  EXPECT_FALSE(store_.HasKey("adNo"));
+  EXPECT_FALSE(store.HasKey("adNo"));
   Press("OpenGDPR");
   EXPECT_TRUE(Find("Menu/Consent").activeSelf());
   Press("YesGDPR");
   EXPECT_FALSE(Find("Menu/Consent").activeSelf());
-  EXPECT_EQ(store_.GetInt("adNo"), 0);
-  EXPECT_FALSE(ads_->service().BuildRequest().nonPersonalized);
+  EXPECT_EQ(store.GetInt("adNo"), 0);
+  EXPECT_FALSE(ads->service().BuildRequest().nonPersonalized);
   Press("OpenGDPR");
   Press("NoGDPR");
   EXPECT_FALSE(Find("Menu/Consent").activeSelf());
-  EXPECT_EQ(store_.GetInt("adNo"), 1);
-  EXPECT_TRUE(ads_->service().BuildRequest().nonPersonalized);
+  EXPECT_EQ(store.GetInt("adNo"), 1);
+  EXPECT_TRUE(ads->service().BuildRequest().nonPersonalized);
 }
 
 TEST_F(EntryTest, TheTestLevelIsLevel31WhateverIsSaved) {
@@ -63,23 +63,23 @@ TEST_F(EntryTest, ThePolicyPageAndLeavingGoThroughThePlatform) {
   Open("Entry");
   Frames(1);
   Press("OpenPolicy");
-  EXPECT_EQ(platform_->opened, std::vector<std::string>{settings_.privacyPolicyUrl});
-  EXPECT_FALSE(platform_->QuitRequested());
+  EXPECT_EQ(platform->opened, std::vector<std::string>{settings.privacyPolicyUrl});
+  EXPECT_FALSE(platform->QuitRequested());
   Press("Exit");
-  EXPECT_TRUE(platform_->QuitRequested());
+  EXPECT_TRUE(platform->QuitRequested());
 }
 
 TEST_F(EntryTest, ComingBackFromAPausedLevelRunsTimeAndSoundAgain) {
   Open("2");
   Frames(1);
-  engine_->time().SetTimeScale(0);
-  engine::audio::AudioListener::SetPause(engine_->services(), true);
-  engine_->LoadScene("Entry");
+  engine->time().SetTimeScale(0);
+  engine::audio::AudioListener::SetPause(engine->services(), true);
+  engine->LoadScene("Entry");
   Frames(1);
   ASSERT_EQ(Scene(), "Entry");
-  EXPECT_EQ(engine_->time().timeScale(), 1.0f);
-  EXPECT_FALSE(engine::audio::AudioListener::pause(engine_->services()));
-  EXPECT_FALSE(audio_.Paused());
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
+  EXPECT_FALSE(engine::audio::AudioListener::pause(engine->services()));
+  EXPECT_FALSE(audio.Paused());
 }
 
 }  // namespace
