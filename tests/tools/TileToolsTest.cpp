@@ -1,14 +1,9 @@
 // The two tile tools of the level author: fp-tileset, which makes the map editor's tile set from
 // the tiles sheet, and fp-paint, which paints the rows the level builder leaves alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +11,7 @@
 #include "engine/tiles/TileSet.h"
 #include "engine/tiles/TiledMap.h"
 #include "engine/tiles/TiledTileSet.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -24,47 +20,12 @@ using engine::tiles::Cell;
 
 const fs::path kAssets = FROSTPEAK_ASSET_DIR;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::FreshDir;
+using testsupport::ReadAll;
+using ToolRun = testsupport::ProgramRun;
 
-struct ToolRun {
-  int status = -1;
-  std::string err;
-};
-
-ToolRun RunTool(const std::string& name, std::vector<std::string> args, const fs::path& dir) {
-  const std::string tool = (fs::path(FROSTPEAK_BINARY).parent_path() / name).string();
-  const std::string errPath = (dir / (name + ".err")).string();
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  args.insert(args.begin(), tool);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ToolRun r;
-  if (posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.err = ReadAll(errPath);
-  return r;
-}
-
-fs::path FreshDir(const std::string& name) {
-  const fs::path d =
-      fs::path(::testing::TempDir()) / ("fp_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+ToolRun RunTool(const std::string& name, std::vector<std::string> args) {
+  return testsupport::RunProgram(testsupport::ProgramPath(name), std::move(args));
 }
 
 TEST(TileSetTool, TheCommittedTileSetIsWhatTheToolMakesOfTheTilesSheet) {
@@ -73,9 +34,8 @@ TEST(TileSetTool, TheCommittedTileSetIsWhatTheToolMakesOfTheTilesSheet) {
   fs::create_directories(root / "sprites");
   fs::copy_file(kAssets / "sprites/tiles.json", root / "sprites/tiles.json");
   fs::copy_file(kAssets / "sprites/tiles.png", root / "sprites/tiles.png");
-  const ToolRun r =
-      RunTool("fp-tileset",
-              {(root / "sprites/tiles.json").string(), (root / "tiles/tiles.tsj").string()}, root);
+  const ToolRun r = RunTool(
+      "fp-tileset", {(root / "sprites/tiles.json").string(), (root / "tiles/tiles.tsj").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(root / "tiles/tiles.tsj"), ReadAll(kAssets / "tiles/tiles.tsj"))
       << "the tiles sheet changed: run tools/make-level-1";
@@ -107,8 +67,8 @@ TEST(TileSetTool, RefusesASheetThatIsNotATileGrid) {
   std::ofstream(root / "tiles.json") << R"({"image": "tiles.png", "frames": {
       "A": {"x": 1, "y": 1, "w": 8, "h": 8}, "B": {"x": 11, "y": 1, "w": 8, "h": 8},
       "C": {"x": 1, "y": 14, "w": 8, "h": 8}}})";
-  const ToolRun r = RunTool(
-      "fp-tileset", {(root / "tiles.json").string(), (root / "out/tiles.tsj").string()}, root);
+  const ToolRun r =
+      RunTool("fp-tileset", {(root / "tiles.json").string(), (root / "out/tiles.tsj").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not at a cell of the tile grid"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(root / "out/tiles.tsj"));
@@ -128,7 +88,7 @@ class PaintTool : public ::testing::Test {
   }
   ToolRun Paint(const std::string& list) {
     std::ofstream(root_ / "list.paint") << list;
-    return RunTool("fp-paint", {map_.string(), (root_ / "list.paint").string()}, root_);
+    return RunTool("fp-paint", {map_.string(), (root_ / "list.paint").string()});
   }
   fs::path root_, map_;
 };
