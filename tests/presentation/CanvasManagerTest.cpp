@@ -40,12 +40,12 @@ class CanvasManagerTest : public HeadlessLevel {
 };
 
 TEST_F(CanvasManagerTest, StartEmptiesTheStoreAndTakesTheScoreFromTheSaveFile) {
-  store_.SetInt("BrickCount", 12);
-  store_.SetString("PickUpName", "Carrot");
+  store.SetInt("BrickCount", 12);
+  store.SetString("PickUpName", "Carrot");
   CanvasManager::winnerBonus = true;
-  game::SaveData::SaveGame(dataDir_, game::GameData{7, 900, 4321}, log_);
+  game::SaveData::SaveGame(DataDir(), game::GameData{7, 900, 4321}, log);
   Start();
-  EXPECT_TRUE(store_.Keys().empty());
+  EXPECT_TRUE(store.Keys().empty());
   EXPECT_FALSE(CanvasManager::winnerBonus);
   EXPECT_EQ(CanvasManager::score, 4321);
   EXPECT_EQ(hud().save.get(), &Get<game::SaveManager>("SaveManager"));
@@ -98,13 +98,13 @@ TEST_F(CanvasManagerTest, PauseStopsTimeAndSoundAndShowsThePanelUntilResumed) {
   EXPECT_TRUE(hud().Call("Pause"));
   EXPECT_TRUE(hud().paused);
   EXPECT_EQ(time().timeScale(), 0);
-  EXPECT_TRUE(AudioListener::pause(engine_->services()));
+  EXPECT_TRUE(AudioListener::pause(engine->services()));
   Frames(1);
   EXPECT_TRUE(PanelShown());
   hud().UnPause();
   EXPECT_FALSE(hud().paused);
   EXPECT_EQ(time().timeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause(engine_->services()));
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
   Frames(1);
   EXPECT_FALSE(PanelShown());
 }
@@ -121,7 +121,7 @@ TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryAndOnceTheLevelIsWon) {
   Player::levelCleared = true;
   hud().Pause();
   EXPECT_FALSE(hud().paused);
-  EXPECT_FALSE(AudioListener::pause(engine_->services()));
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
 }
 
 TEST_F(CanvasManagerTest, ADirectionHeldThroughAPauseStaysUntilReleasedAfterIt) {
@@ -163,14 +163,14 @@ TEST_F(CanvasManagerTest, OptionsTwiceMutesThenRestoresWithTheMatchingPictures) 
   Start();
   const auto& button = Get<engine::ui::Button>("HUD/Sound");
   const auto& picture = Get<Image>("HUD/Sound/Picture");
-  ASSERT_EQ(AudioListener::volume(engine_->services()), 1);
+  ASSERT_EQ(AudioListener::volume(engine->services()), 1);
   EXPECT_TRUE(hud().Call("Options"));
-  EXPECT_EQ(AudioListener::volume(engine_->services()), 0);
+  EXPECT_EQ(AudioListener::volume(engine->services()), 0);
   EXPECT_EQ(picture.sprite.path, "hud/sound_off");
   EXPECT_EQ(button.pressedSprite.path, "hud/sound_off_pressed");
   EXPECT_EQ(button.normalSprite.path, "hud/button");
   hud().Options();
-  EXPECT_EQ(AudioListener::volume(engine_->services()), 1);
+  EXPECT_EQ(AudioListener::volume(engine->services()), 1);
   EXPECT_EQ(picture.sprite.path, "hud/sound_on");
   EXPECT_EQ(button.pressedSprite.path, "hud/sound_on_pressed");
 }
@@ -180,7 +180,7 @@ TEST_F(CanvasManagerTest, ExitLeavesForTheEntryMenuAndUnknownOperationsAreRefuse
   EXPECT_FALSE(hud().Call("Jump"));
   EXPECT_TRUE(hud().Call("Exit"));
   Frames(1);
-  EXPECT_EQ(engine_->ActiveSceneName(), "Entry");
+  EXPECT_EQ(engine->ActiveSceneName(), "Entry");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class SoundManagerTest : public HeadlessLevel {
     HeadlessLevel::SetUp();
     Open("Sound");
     Frames(1);
-    audio_.ClearEvents();
+    audio.ClearEvents();
   }
   SoundManager& sound() { return Get<SoundManager>("Sound"); }
   // The play, one-shot and stop calls since the last look, as "<kind> <clip>", with the source
@@ -35,30 +35,30 @@ class SoundManagerTest : public HeadlessLevel {
   std::vector<std::string> Calls() {
     std::vector<std::string> out;
     const engine::audio::SourceId effects = effects_;
-    for (const AudioEvent& e : audio_.Events()) {
+    for (const AudioEvent& e : audio.Events()) {
       const std::string on = e.source == effects ? "effects" : "music";
       if (e.kind == AudioEventKind::PlayOneShot) out.push_back(on + " oneshot " + e.clip);
       if (e.kind == AudioEventKind::Play) out.push_back(on + " play " + e.clip);
       if (e.kind == AudioEventKind::Stop) out.push_back(on + " stop");
     }
-    audio_.ClearEvents();
+    audio.ClearEvents();
     return out;
   }
   // The effects source: the one a jump plays on. Leaves no events behind.
   engine::audio::SourceId EffectsSource() {
     if (effects_ == 0) {
       sound().JumpPlay();
-      for (const AudioEvent& e : audio_.Events())
+      for (const AudioEvent& e : audio.Events())
         if (e.kind == AudioEventKind::PlayOneShot && e.clip == "sounds/jump.wav")
           effects_ = e.source;
       sound().JumpStop();
-      audio_.ClearEvents();
+      audio.ClearEvents();
     }
     return effects_;
   }
   int BonusPlays() {
     int n = 0;
-    for (const AudioEvent& e : audio_.Events())
+    for (const AudioEvent& e : audio.Events())
       n += e.kind == AudioEventKind::Play && e.clip == "sounds/bonus.wav";
     return n;
   }
@@ -74,7 +74,7 @@ TEST_F(SoundManagerTest, ABrickCutsOffTheJumpAndEffectsOverlap) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"effects oneshot sounds/jump.wav", "effects stop",
                                                "effects oneshot sounds/brick.wav",
                                                "effects oneshot sounds/pick_up.wav"}));
-  EXPECT_EQ(audio_.Sounding(effects_),
+  EXPECT_EQ(audio.Sounding(effects_),
             (std::vector<std::string>{"sounds/brick.wav", "sounds/pick_up.wav"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(SoundManagerTest, EveryOperationPlaysItsClipOnItsSource) {
 
 TEST_F(SoundManagerTest, OperationsStillRunWithTheVolumeAtZero) {
   EffectsSource();
-  engine::audio::AudioListener::SetVolume(engine_->services(), 0);
+  engine::audio::AudioListener::SetVolume(engine->services(), 0);
   sound().BrickPlay();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"effects oneshot sounds/brick.wav"}));
 }

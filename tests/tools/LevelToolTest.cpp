@@ -1,15 +1,9 @@
 // The level tool on a copy of a small level: what it writes into the scene and the map file, what
 // it keeps, and that it refuses an inconsistent builder without touching either file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +11,7 @@
 #include "engine/tiles/TiledMap.h"
 #include "mountain/CaveGenerator.h"
 #include "presentation/HeadlessLevel.h"
+#include "support/RunProgram.h"
 
 namespace leveltest {
 namespace {
@@ -24,24 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ToolRun = testsupport::ProgramRun;
+using testsupport::ReadAll;
 
 class LevelToolTest : public HeadlessLevel {
  protected:
   LevelToolTest() : HeadlessLevel("tools") {}
   void SetUp() override {
     HeadlessLevel::SetUp();
-    assets_ = dataDir_ + "/assets";
+    assets_ = DataDir() + "/assets";
     fs::copy(FixtureDir("tools") + "/level", assets_, fs::copy_options::recursive);
     scene_ = assets_ + "/scenes/3.json";
     map_ = assets_ + "/maps/3.tmj";
@@ -50,29 +36,8 @@ class LevelToolTest : public HeadlessLevel {
   }
 
   ToolRun Tool(std::vector<std::string> args) {
-    const std::string tool =
-        (fs::path(FROSTPEAK_BINARY).parent_path() / "frostpeak-level").string();
-    const std::string outPath = dataDir_ + "/tool.out", errPath = dataDir_ + "/tool.err";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     args.insert(args.begin(), scene_);
-    args.insert(args.begin(), tool);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ToolRun r;
-    if (posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-      int st = 0;
-      waitpid(pid, &st, 0);
-      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = ReadAll(outPath);
-    r.err = ReadAll(errPath);
-    return r;
+    return testsupport::RunProgram(testsupport::ProgramPath("frostpeak-level"), std::move(args));
   }
 
   Json Scene() { return Json::parse(ReadAll(scene_)); }
