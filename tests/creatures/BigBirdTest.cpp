@@ -53,7 +53,7 @@ Flight FollowBird(BonusFixture& f, BigBirdCreator& creator) {
 
 TEST(BigBird, BirdsComeInTurnFromTheLeftAndTheRightAndGoPastTheirSide) {
   BonusFixture f("Summit");
-  auto& creator = f.Single<BigBirdCreator>();
+  auto& creator = f.Only<BigBirdCreator>();
   std::vector<Flight> flights;
   for (int i = 0; i < 3; ++i) flights.push_back(FollowBird(f, creator));
 
@@ -89,7 +89,7 @@ TEST(BigBird, BirdsComeInTurnFromTheLeftAndTheRightAndGoPastTheirSide) {
 
 TEST(BigBird, ACaughtBirdMakesOneMoveAtOneAndAHalfTimesItsSpeedThenHangsStill) {
   BonusFixture f("Summit");
-  auto& creator = f.Single<BigBirdCreator>();
+  auto& creator = f.Only<BigBirdCreator>();
   f.Frames(10);  // flying right, in from the left
   const engine::ObjectHandle bird = creator.obj;
   ASSERT_TRUE(bird);

@@ -27,7 +27,7 @@ TEST(PlatformStream, StartsFromTheSourceOrItsMirrorAcross) {
   for (const Case& c : {Case{false, -1.2f, 1.2f}, Case{true, -1.2f, -1.2f}, Case{false, 1.2f, 1.2f},
                         Case{true, 1.2f, 1.2f}}) {
     BonusFixture f("Platforms");
-    auto& source = f.Single<PlatformCreator>();
+    auto& source = f.Only<PlatformCreator>();
     source.moveToRight = c.moveToRight;
     source.object().SetPosition({c.sourceX, 0.5f, 0});
     f.Frames(1);
@@ -49,7 +49,7 @@ TEST(PlatformStream, ReleasesTheNextPlatformTheFrameAfterThePassingOfTheThreshol
   };
   for (const Case& c : {Case{true, 0.4f, 0.4001f}, Case{false, -0.3999f, -0.4f}}) {
     BonusFixture f("Platforms");
-    auto& source = f.Single<PlatformCreator>();
+    auto& source = f.Only<PlatformCreator>();
     source.moveToRight = c.moveToRight;
     f.Frames(1);
     engine::Object* first = source.obj.get();
@@ -121,7 +121,7 @@ TEST(PlatformStream, APlatformMovingRightGoesOnTheFrameItsLeftEdgeReachesTheExit
 
 TEST(PlatformStream, TheStartDelayIsGameTimeAndStandsStillWhilePaused) {
   BonusFixture f("Platforms");
-  auto& source = f.Single<PlatformCreator>();
+  auto& source = f.Only<PlatformCreator>();
   source.addDelay = true;
   source.startDelay = 2;
   f.Frames(60);
@@ -141,13 +141,13 @@ TEST(PlatformStream, TheStartDelayIsGameTimeAndStandsStillWhilePaused) {
 TEST(PlatformStream, WithoutADelayTheFirstPlatformGoesAtOnce) {
   BonusFixture f("Platforms");
   f.Frames(1);
-  EXPECT_FALSE(f.Single<PlatformCreator>().stopMovement);
+  EXPECT_FALSE(f.Only<PlatformCreator>().stopMovement);
   EXPECT_EQ(PlatformCount(f.world()), 1u);
 }
 
 TEST(PlatformStream, EverythingStandsStillOnceTheLevelIsCleared) {
   BonusFixture f("Platforms");
-  auto& source = f.Single<PlatformCreator>();
+  auto& source = f.Only<PlatformCreator>();
   source.moveToRight = true;  // from -1.2, 0.02 a frame
   f.Frames(1);
   engine::Object* first = source.obj.get();
