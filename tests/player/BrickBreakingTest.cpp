@@ -86,7 +86,7 @@ struct ContactFixture : ClimberFixture {
   }
   void Touch(const std::string& body, std::vector<Vec2> points) {
     engine::Collision c;
-    c.other = &Obj(body);
+    c.other = &Named(body);
     c.points = std::move(points);
     player().OnCollisionStay(c);
   }
@@ -186,11 +186,11 @@ TEST(Conveyors, StandingSetsTheCarryUnlessDyingAndLeavingAnyConveyorStopsIt) {
   p.grounded = true;
   f.Touch("ConveyorLeftSteel", {f.Under(30, 2)});
   // Leaving the other conveyor resets the carry at once, though this one is still touched.
-  p.OnCollisionExit(f.Obj("ConveyorRightBrick"));
+  p.OnCollisionExit(f.Named("ConveyorRightBrick"));
   EXPECT_EQ(p.conveyorValue, 0);
   f.Touch("ConveyorLeftSteel", {f.Under(30, 2)});
   EXPECT_EQ(p.conveyorValue, -0.5f);
-  p.OnCollisionExit(f.Obj("SteelMap"));
+  p.OnCollisionExit(f.Named("SteelMap"));
   EXPECT_EQ(p.conveyorValue, -0.5f) << "leaving plain steel keeps the carry";
 }
 

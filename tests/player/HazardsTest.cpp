@@ -22,7 +22,7 @@ constexpr double kSlack = 1.5 * kFrame;
 
 // Brings a parked trigger onto the climber's collider, so that it is met in the next step.
 void Spring(ClimberFixture& f, const std::string& name) {
-  engine::Object& o = f.Obj(name);
+  engine::Object& o = f.Named(name);
   const Vec3 p = f.climber().Position();
   o.SetPosition(Vec3{p.x, p.y - 0.14f, 0});
   o.SetActive(true);
@@ -70,7 +70,7 @@ TEST(EnemyDeath, FreezesDarkensAndComesBackAtTheRespawnPointThenBlinks) {
   EXPECT_EQ(p.rb->gravityScale, 0);
   EXPECT_EQ(p.renderer->color, (Color{kWhite, kWhite, kWhite, 1}));
   EXPECT_EQ(p.anim->speed, 0);
-  f.Obj("Enemy").SetActive(false);
+  f.Named("Enemy").SetActive(false);
 
   EXPECT_NEAR(GameSecondsUntil(f, [&] { return p.goTransparent; }), 1.0, kSlack);
   EXPECT_EQ(game::Player::life, 0);
@@ -95,7 +95,7 @@ TEST(EnemyDeath, FreezesDarkensAndComesBackAtTheRespawnPointThenBlinks) {
   EXPECT_EQ(BlinksUntilRecovered(f), 12);
   EXPECT_NEAR(f.time().time() - restored, 1.2, kSlack);
   EXPECT_TRUE(p.renderer->enabled);
-  EXPECT_EQ(f.scene(), "3");
+  EXPECT_EQ(f.Scene(), "3");
 }
 
 TEST(EnemyDeath, ASecondDeathEndsTheGameInGameThenRealTime) {
@@ -107,7 +107,7 @@ TEST(EnemyDeath, ASecondDeathEndsTheGameInGameThenRealTime) {
   ASSERT_GT(f.FramesUntil([&] { return !p.isDamaged; }, 400), 0);
   ASSERT_EQ(game::Player::life, 0);
   // Back at the respawn point, on the enemy's spot: the next frame meets it again.
-  f.Obj("Enemy").SetActive(false);
+  f.Named("Enemy").SetActive(false);
   f.Frame();
   Spring(f, "Enemy");
   ASSERT_GT(f.FramesUntil([&] { return p.isDamaged; }, 5), 0);
@@ -115,7 +115,7 @@ TEST(EnemyDeath, ASecondDeathEndsTheGameInGameThenRealTime) {
   EXPECT_EQ(game::Player::life, -1);
   // The last wait runs in real time: a pause (or the countdown's stop) does not hold it up.
   f.time().SetTimeScale(0);
-  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.scene() == "LevelEndScene"; }), 1.5, kSlack);
+  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.Scene() == "LevelEndScene"; }), 1.5, kSlack);
   EXPECT_EQ(game::Player::life, -1);
   // Game over saves nothing.
   EXPECT_EQ(f.Saved()->levelNo, 1);
@@ -128,7 +128,7 @@ TEST(EnemyDeath, EnemiesAndBordersMetWhileDyingHaveNoEffect) {
   Spring(f, "Enemy");
   ASSERT_GT(f.FramesUntil([&] { return p.isDamaged; }, 5), 0);
   const Vec3 hit = f.climber().Position();
-  f.Obj("Enemy").SetActive(false);
+  f.Named("Enemy").SetActive(false);
   f.Frames(2);
   Spring(f, "Enemy");
   Spring(f, "Border");
@@ -136,8 +136,8 @@ TEST(EnemyDeath, EnemiesAndBordersMetWhileDyingHaveNoEffect) {
   // A border death would have moved the climber after 1 s; a second enemy would take a try.
   ExpectAt(f.climber().Position(), hit);
   EXPECT_EQ(game::Player::life, 0);
-  f.Obj("Enemy").SetActive(false);
-  f.Obj("Border").SetActive(false);
+  f.Named("Enemy").SetActive(false);
+  f.Named("Border").SetActive(false);
   ASSERT_GT(f.FramesUntil([&] { return !p.isDamaged; }, 400), 0);
   EXPECT_EQ(game::Player::life, 0);
 }
@@ -152,7 +152,7 @@ TEST(BorderDeath, MovesTheHiddenClimberToTheRespawnPointWithControlsLive) {
   f.Frames(2);
   Spring(f, "Border");
   ASSERT_GT(f.FramesUntil([&] { return p.isDamaged; }, 5), 0);
-  f.Obj("Border").SetActive(false);
+  f.Named("Border").SetActive(false);
   EXPECT_FALSE(p.freezeFrame);
   const Vec3 respawn = p.currentPosAdjusted;
 
@@ -172,7 +172,7 @@ TEST(BorderDeath, MovesTheHiddenClimberToTheRespawnPointWithControlsLive) {
   EXPECT_EQ(p.renderer->color, (Color{kWhite, kWhite, kWhite, 1}));
   EXPECT_EQ(p.rb->gravityScale, 0.75f);
   EXPECT_EQ(BlinksUntilRecovered(f), 12);
-  EXPECT_EQ(f.scene(), "3");
+  EXPECT_EQ(f.Scene(), "3");
 }
 
 TEST(BorderDeath, WithoutASpareTryTheTallyComesOneRealSecondAfterTheFirstGameSecond) {
@@ -185,7 +185,7 @@ TEST(BorderDeath, WithoutASpareTryTheTallyComesOneRealSecondAfterTheFirstGameSec
   EXPECT_EQ(game::Player::life, -1);
   EXPECT_FALSE(f.player().renderer->enabled);
   f.time().SetTimeScale(0);
-  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.scene() == "LevelEndScene"; }), 1.0, kSlack);
+  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.Scene() == "LevelEndScene"; }), 1.0, kSlack);
   EXPECT_FALSE(game::Player::levelCleared);
 }
 
@@ -204,11 +204,11 @@ TEST(BorderDeath, FallingOutOfTheBonusStageWinsWithoutTheBonusOrLosingATry) {
   EXPECT_EQ(f.Saved()->levelNo, 2);
   EXPECT_EQ(f.Saved()->score, 1234);
 
-  f.Obj("Border").SetActive(false);
+  f.Named("Border").SetActive(false);
   GameSecondsUntil(f, [&] { return f.player().goTransparent; });
   ExpectAt(f.climber().Position(), before);  // not moved in the bonus stage
   f.time().SetTimeScale(0);
-  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.scene() == "LevelEndScene"; }), 1.0, kSlack);
+  EXPECT_NEAR(RealSecondsUntil(f, [&] { return f.Scene() == "LevelEndScene"; }), 1.0, kSlack);
   EXPECT_EQ(game::Player::life, 1);
   EXPECT_FALSE(game::CanvasManager::winnerBonus);
   EXPECT_EQ(f.Saved()->levelNo, 2);
@@ -235,9 +235,9 @@ TEST(BonusBird, TheCatchHangsTheClimberUnderTheBirdAndWinsWithTheBonus) {
     if (c.dying) {
       Spring(f, "Enemy");
       ASSERT_GT(f.FramesUntil([&] { return f.player().isDamaged; }, 5), 0);
-      f.Obj("Enemy").SetActive(false);
+      f.Named("Enemy").SetActive(false);
     }
-    engine::Object& bird = f.Obj("Bird");
+    engine::Object& bird = f.Named("Bird");
     bird.SetLocalScale(Vec3{c.birdScaleX, 1, 1});
     Spring(f, "Bird");
     ASSERT_GT(f.FramesUntil([] { return game::Player::levelCleared; }, 5), 0);
@@ -262,7 +262,7 @@ TEST(BonusBird, TheCatchHangsTheClimberUnderTheBirdAndWinsWithTheBonus) {
     EXPECT_EQ(f.Saved()->score, 5700);
     EXPECT_EQ(f.Saved()->levelNo, 2);
     EXPECT_EQ(f.player().save->levelNo, 2);
-    ASSERT_GT(f.FramesUntil([&] { return f.scene() == "LevelEndScene"; }, 400), 0);
+    ASSERT_GT(f.FramesUntil([&] { return f.Scene() == "LevelEndScene"; }, 400), 0);
     EXPECT_NEAR(f.time().time() - caught, 5.5, 2 * kSlack);
     EXPECT_EQ(f.Saved()->levelNo, 2);
   }
@@ -272,10 +272,10 @@ TEST(TriggerStay, FloorsAndTheBonusEntranceCountOnlyWhileStanding) {
   ClimberFixture f;
   f.Settle();
   game::Player& p = f.player();
-  engine::Object& floor = f.Obj("2");
+  engine::Object& floor = f.Named("2");
   p.grounded = false;
   p.OnTriggerStay(floor);
-  p.OnTriggerStay(f.Obj("BonusEntrance"));
+  p.OnTriggerStay(f.Named("BonusEntrance"));
   EXPECT_EQ(p.floorNo, 0);
   EXPECT_FALSE(game::Player::inBonusStage);
   p.grounded = true;
@@ -287,11 +287,11 @@ TEST(TriggerStay, FloorsAndTheBonusEntranceCountOnlyWhileStanding) {
   floor.SetName("12");
   p.OnTriggerStay(floor);
   EXPECT_EQ(p.floorNo, 12);
-  p.OnTriggerStay(f.Obj("BonusEntrance"));
+  p.OnTriggerStay(f.Named("BonusEntrance"));
   EXPECT_TRUE(game::Player::inBonusStage);
 
   // Through the physics: standing in the floor's trigger.
-  f.Obj("12").SetName("7");
+  f.Named("12").SetName("7");
   Spring(f, "7");
   f.Frames(3);
   EXPECT_EQ(p.floorNo, 7);
@@ -301,7 +301,7 @@ TEST(TriggerStay, ThePlatformIsRiddenOnlyWhileStandingOnItAndNotDying) {
   ClimberFixture f;
   f.Settle();
   game::Player& p = f.player();
-  engine::Object& lift = f.Obj("Lift");
+  engine::Object& lift = f.Named("Lift");
   struct Step {
     bool grounded, damaged;
     bool rides;

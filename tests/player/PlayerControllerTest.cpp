@@ -34,8 +34,8 @@ TEST(PlayerStart, FillsTheMapTableByNameAndStartsEveryLevelWithTwoTries) {
   EXPECT_EQ(p.brickMap.get(), &f.Map("BrickMap"));
   EXPECT_EQ(p.conveyorLeftMap.get(), &f.Map("ConveyorLeftBrick"));
   EXPECT_EQ(p.conveyorRightMap.get(), &f.Map("ConveyorRightBrick"));
-  EXPECT_EQ(p.hammerCol.get(), f.Obj("Hammer").Get<engine::physics::BoxCollider>());
-  EXPECT_EQ(p.hammer2Col.get(), f.Obj("AirHitbox").Get<engine::physics::BoxCollider>());
+  EXPECT_EQ(p.hammerCol.get(), f.Named("Hammer").Get<engine::physics::BoxCollider>());
+  EXPECT_EQ(p.hammer2Col.get(), f.Named("AirHitbox").Get<engine::physics::BoxCollider>());
   EXPECT_TRUE(p.canvas);
   EXPECT_TRUE(p.sound);
   EXPECT_TRUE(p.save);
@@ -286,7 +286,7 @@ TEST(PlayerCountdown, RunningOutStopsTimeOnceAndLoadsTheTallyInRealTime) {
     f.Frame();
     EXPECT_EQ(f.time().timeScale(), 0);
     const double real = f.time().realtime();
-    const int frames = f.FramesUntil([&] { return f.scene() == "LevelEndScene"; }, 200);
+    const int frames = f.FramesUntil([&] { return f.Scene() == "LevelEndScene"; }, 200);
     ASSERT_GT(frames, 0);
     EXPECT_NEAR(f.time().realtime() - real, 1.5, 1.5 * kFrame);
     // Nothing saved, and the level is not won: the tally plays the same level again.
@@ -305,11 +305,11 @@ TEST(PlayerCountdown, APositiveCountdownOrAPausedGameDoesNotEndTheLevel) {
   f.time().SetTimeScale(0);
   game::Timer::timer = 0;
   f.Frames(200);
-  EXPECT_EQ(f.scene(), "3");
+  EXPECT_EQ(f.Scene(), "3");
   f.time().SetTimeScale(1);
   f.Frame();
   EXPECT_EQ(f.time().timeScale(), 0);
-  EXPECT_GT(f.FramesUntil([&] { return f.scene() == "LevelEndScene"; }, 200), 0);
+  EXPECT_GT(f.FramesUntil([&] { return f.Scene() == "LevelEndScene"; }, 200), 0);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ TEST(PlayerMirror, WalkingIntoAPassageShowsTheMirrorThenWrapsTheClimberOntoIt) {
     ClimberFixture f;
     f.climber().SetPosition(Vec3{c.startX, 0.04f, 0});
     f.Settle();
-    engine::Object& mirror = f.Obj("Mirror");
+    engine::Object& mirror = f.Named("Mirror");
     EXPECT_FALSE(mirror.activeSelf()) << "parked until the first passage";
-    const engine::Rect sprite = f.Obj(c.passage).Get<engine::render::SpriteRenderer>()->Bounds();
+    const engine::Rect sprite = f.Named(c.passage).Get<engine::render::SpriteRenderer>()->Bounds();
     const float edge = c.leftEdge ? sprite.MinX() : sprite.MaxX();
 
     f.input.horizontal = c.walk;
@@ -72,7 +72,7 @@ TEST(PlayerMirror, TurningBackLeavesTheMirrorWhereItWasAndItAlwaysFacesLikeTheCl
   ClimberFixture f;
   f.climber().SetPosition(Vec3{1.1f, 0.04f, 0});
   f.Settle();
-  engine::Object& mirror = f.Obj("Mirror");
+  engine::Object& mirror = f.Named("Mirror");
   f.input.horizontal = 1;
   ASSERT_GT(f.FramesUntil([&] { return mirror.activeSelf(); }, 60), 0);
   f.input.horizontal = -1;
