@@ -88,10 +88,10 @@ TEST(Bird, WaitsAtTheStartUntilTheViewReachesIt) {
   EXPECT_EQ(bird.object().localScale().x, 1) << "a mirrored group: facing its route's end";
 
   // The view's top edge (camera y + 1) rises above the bird: off it goes, and on for good.
-  b.f.Obj("Main Camera").SetPosition({0, 0.6f, -10});
+  b.f.Find("Main Camera").SetPosition({0, 0.6f, -10});
   b.f.Frame();
   EXPECT_EQ(bird.speedModifier, 0.5f);
-  b.f.Obj("Main Camera").SetPosition({0, 0, -10});
+  b.f.Find("Main Camera").SetPosition({0, 0, -10});
   b.f.Frames(30);
   EXPECT_EQ(bird.speedModifier, 0.5f);
   EXPECT_NEAR(bird.tParam, 0.5f * 31 * kFrame, 0.02f);
@@ -177,8 +177,8 @@ TEST(Bird, RevivesTwoSecondsOfGameTimeLaterAtTheStartOfItsCircuit) {
 
 TEST(Bird, TheBonusStageRemovesTheWholeGroup) {
   Birds b;
-  const engine::ObjectHandle group = b.f.Obj("BirdA").handle();
-  const engine::ObjectHandle route = b.f.Obj("BirdA/R1").handle();
+  const engine::ObjectHandle group = b.f.Find("BirdA").handle();
+  const engine::ObjectHandle route = b.f.Find("BirdA/R1").handle();
   game::Player::inBonusStage = true;
   b.f.Frame();
   EXPECT_FALSE(group);

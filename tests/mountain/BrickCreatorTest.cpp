@@ -23,7 +23,7 @@ struct Spawner {
 
   void Brick(int x, int y) { f.Paint("BrickMap", x, x, y, "GrassBrick"); }
   void Clear(int x, int y) { f.Paint("BrickMap", x, x, y, ""); }
-  void ClimberAt(float y) { f.Obj("Climber").SetPosition({0, y, 0}); }
+  void ClimberAt(float y) { f.Find("Climber").SetPosition({0, y, 0}); }
   bool Listed(int x, int y) const {
     for (const Int3& c : s.tilePoses)
       if (c == Int3{x, y, 0}) return true;
@@ -153,7 +153,7 @@ TEST(BrickCreator, BrokenOrPassedBricksLeaveTheListAndTheHangingIcicleStays) {
   EXPECT_NEAR(sp.s.obj->Position().x, hanging.x, 1e-6);
 
   // The view's lower edge passing the brick drops it too.
-  sp.f.Obj("Main Camera").SetPosition({0, 1.5f, -10});
+  sp.f.Find("Main Camera").SetPosition({0, 1.5f, -10});
   sp.f.Frame();
   EXPECT_TRUE(sp.s.tilePoses.empty());
 }

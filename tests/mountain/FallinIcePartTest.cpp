@@ -119,7 +119,7 @@ TEST(FallinIcePart, GoesOnTheFirstFrameItsTopIsBelowTheView) {
   const float top = ic.ice().renderer->Bounds().MaxY();
   ASSERT_NEAR(top, 0.06f, 1e-4);
   // The view is 2 high about the camera: its lower edge is the camera's y - 1.
-  engine::Object& cam = ic.f.Obj("Main Camera");
+  engine::Object& cam = ic.f.Find("Main Camera");
   cam.SetPosition({0, top + 1 - 0.001f, -10});
   ic.f.Frames(3);
   ASSERT_TRUE(ic.obj) << "the top is still just inside the view";
