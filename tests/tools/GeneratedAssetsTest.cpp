@@ -166,7 +166,12 @@ TEST(GeneratedAssets, ItemAndTileNamesAreUnambiguous) {
     const int families = (name.find("Grass") != std::string::npos) +
                          (name.find("Dirt") != std::string::npos) +
                          (name.find("Ice") != std::string::npos);
-    EXPECT_EQ(families, name.find("Steel") != std::string::npos ? 0 : 1) << name;
+    // Bricks and conveyors belong to exactly one family; steel to none, or to the one of the
+    // floor whose sides it caps.
+    if (name.find("Steel") != std::string::npos)
+      EXPECT_LE(families, 1) << name;
+    else
+      EXPECT_EQ(families, 1) << name;
   }
 }
 
