@@ -105,6 +105,19 @@ struct Run {
     s.display = &display;
     return s;
   }
+
+  // The engine of this run over its services, the frame's input and the sound device, with the
+  // game's systems and the ads installed.
+  engine::Engine& MakeEngine(engine::audio::AudioDevice& audio,
+                             const engine::input::InputState& input) {
+    engine::Services s = BaseServices();
+    s.audio = &audio;
+    s.input = &input;
+    engine = std::make_unique<engine::Engine>(s, assets + "/scenes");
+    InstallSystems(*engine);
+    ads->Install(*engine);
+    return *engine;
+  }
 };
 
 double CpuSeconds() {
@@ -128,14 +141,8 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   if (!o.screenshotFile.empty() || drawAll)
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
 
-  engine::Services s = run.BaseServices();
-  s.audio = &audio;
   engine::input::InputState current;
-  s.input = &current;
-  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
-  engine::Engine& e = *run.engine;
-  InstallSystems(e);
-  run.ads->Install(e);
+  engine::Engine& e = run.MakeEngine(audio, current);
   double physicsTime = 0;
   if (probe) {
     auto step = e.systems().physicsStep;
@@ -192,14 +199,8 @@ int RunWindow(Run& run) {
   engine::sdl::SdlInput input([&screen](engine::Vec2 p) { return screen.WindowToCanvas(p); });
   run.display.outputSize = screen.OutputSize();
 
-  engine::Services s = run.BaseServices();
-  s.audio = &audio;
   engine::input::InputState current;
-  s.input = &current;
-  run.engine = std::make_unique<engine::Engine>(s, run.assets + "/scenes");
-  engine::Engine& e = *run.engine;
-  InstallSystems(e);
-  run.ads->Install(e);
+  engine::Engine& e = run.MakeEngine(audio, current);
   e.Start(o.scene);
 
   // Losing focus or going to the background pauses the game, unless the player paused it already.
