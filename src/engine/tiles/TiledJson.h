@@ -12,6 +12,10 @@ namespace engine::tiles::tiled {
 
 using Json = nlohmann::json;
 
+// The format version and editor version written into the files (what Debian's editor writes).
+inline constexpr const char* kVersion = "1.8";
+inline constexpr const char* kEditorVersion = "1.8.2";
+
 // "<file>: <what>", the form of every error these readers and writers throw.
 std::runtime_error FileError(const std::string& file, const std::string& what);
 

@@ -17,8 +17,8 @@ using tiled::IntField;
 using tiled::Json;
 using tiled::Quoted;
 
-const char* const kVersion = "1.8";
-const char* const kEditorVersion = "1.8.2";
+using tiled::kEditorVersion;
+using tiled::kVersion;
 constexpr std::int64_t kChunkSize = 16;  // the editor's default chunk size
 // The top bits of a stored tile id say how the tile is flipped or rotated.
 constexpr std::uint32_t kTurnFlags = 0xF0000000u;

@@ -13,8 +13,8 @@ using tiled::IntField;
 using tiled::Json;
 using tiled::Quoted;
 
-const char* const kVersion = "1.8";
-const char* const kEditorVersion = "1.8.2";
+using tiled::kEditorVersion;
+using tiled::kVersion;
 
 std::string Describe(TileId id, const std::string& name) {
   return "tile " + std::to_string(id) + (name.empty() ? "" : " (" + Quoted(name) + ")");
