@@ -149,6 +149,9 @@ void MonsterController::OnTriggerEnter(engine::Object& other) {
     SetCollider(false);
     if (sound) sound->HitEnemyPlay();
     isDamaged = true;
+    // A stunned monster no longer probes, so a "no ground ahead" left from the frame it turned at
+    // a hole would hold it still for good: it walks off instead.
+    pathBroken = false;
     // The sprite turns with the next walking step.
     moveLeft = !moveLeft;
   }

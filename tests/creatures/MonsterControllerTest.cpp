@@ -233,3 +233,25 @@ TEST(MonsterController, IsGoneOnTheFrameTheClimberEntersTheBonusStage) {
 
 }  // namespace
 }  // namespace creaturestest
+
+namespace creaturestest {
+namespace {
+
+// A blow that lands in the step right after the monster turned at a hole used to leave its "no
+// ground ahead" flag set for good (a stunned monster does not probe), so it stood still forever.
+TEST(MonsterController, ABlowJustAfterItTurnsAtAHoleStillSendsItWalkingAway) {
+  for (float startX : {0.40f, 0.4025f, 0.405f, 0.4075f}) {
+    Walk w;
+    w.f.Paint("BrickMap", -1, 0, kFloorRow, "");  // a hole from x = -0.08 to 0.08
+    MonsterController& m = w.Spawn(startX, true);
+    ASSERT_GT(w.f.FramesUntil([&] { return m.goFast; }, 300), 0);
+    w.f.Strike("Hammer", w.obj->Position());
+    ASSERT_GT(w.f.FramesUntil([&] { return m.isDamaged; }, 10), 0) << "start " << startX;
+    const float stunnedAt = w.x();
+    w.f.Frames(30);
+    EXPECT_GT(std::fabs(w.x() - stunnedAt), 0.05f) << "start " << startX;
+  }
+}
+
+}  // namespace
+}  // namespace creaturestest
