@@ -40,7 +40,12 @@ void SaveManager::Start() {
       return;
     }
     // A save file that cannot be read is kept aside, never lost, and the game starts afresh.
-    if (s.log) SaveData::QuarantineUnreadable(dir, *s.log);
+    // If it cannot be moved, it is not written over either (the move has logged why).
+    levelNo = 1;
+    score = 0;
+    highScore = 0;
+    if (s.log && SaveData::QuarantineUnreadable(dir, *s.log)) SaveData::SaveGame(*this);
+    return;
   }
   levelNo = 1;
   score = 0;
