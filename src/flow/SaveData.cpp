@@ -11,17 +11,6 @@ namespace {
 // A real save is under two hundred bytes; anything far larger is not one and is not read whole.
 constexpr size_t kMaxSaveBytes = 64 * 1024;
 
-// A name that can be tried at most this many times in one second is plenty.
-constexpr int kMaxQuarantineSuffix = 1000;
-
-std::string UtcStamp(std::time_t now) {
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 }  // namespace
 
 bool SaveData::SaveExists(const std::string& dataDir) {
@@ -50,18 +39,12 @@ std::optional<std::string> SaveData::QuarantineUnreadable(const std::string& dat
   const std::string path = SavePath(dataDir);
   if (!SaveExists(dataDir) || LoadGame(dataDir)) return std::nullopt;
 
-  const std::string base = path + ".unreadable-" + UtcStamp(now);
-  std::string error =
-      "every name up to " + base + "-" + std::to_string(kMaxQuarantineSuffix) + " is taken";
-  for (int n = 0; n <= kMaxQuarantineSuffix; ++n) {
-    const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
-    const engine::RenameResult result = engine::RenameNoReplace(path, target, &error);
-    if (result == engine::RenameResult::TargetExists) continue;
-    if (result == engine::RenameResult::Done) {
-      log.Write("Save file " + path + " could not be read; moved it to " + target);
-      return target;
-    }
-    break;
+  std::string error;
+  const auto target =
+      engine::MoveAside(path, path + ".unreadable-" + engine::UtcStamp(now), &error);
+  if (target) {
+    log.Write("Save file " + path + " could not be read; moved it to " + *target);
+    return target;
   }
   log.Write("Save file " + path + " could not be read and could not be moved aside: " + error);
   return std::nullopt;

@@ -58,6 +58,21 @@ TEST(CommandLine, StoreCommandsKeepIntegersAndTexts) {
   EXPECT_TRUE(nlohmann::json::parse(RunGame({"store", "show", "--data-dir", d}).out).empty());
 }
 
+TEST(CommandLine, ADamagedStoreNeitherStopsTheGameNorItsCommands) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"store", "clear"}, {"--headless", "--frames", "1"}}) {
+    const std::string d = FreshDir("store_damaged");
+    std::ofstream(d + "/store.sqlite", std::ios::binary) << std::string(4096, 'Z');
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--data-dir", d});
+    const Result r = RunGame(args);
+    EXPECT_EQ(r.status, 0) << command[0] << "\n" << r.err;
+    EXPECT_NE(r.err.find("could not be read; moved it to " + d + "/store.sqlite.unreadable-"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST(CommandLine, HeadlessRunsAreDeterministicAndDumpTheirState) {
   const std::string d1 = FreshDir("det1"), d2 = FreshDir("det2");
   Result a =

@@ -135,4 +135,28 @@ RenameResult RenameNoReplace(const std::string& from, const std::string& to, std
   return RenameResult::Failed;
 }
 
+std::string UtcStamp(std::time_t now) {
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::optional<std::string> MoveAside(const std::string& path, const std::string& base,
+                                     std::string* error) {
+  // A name that can be tried at most this many times in one second is plenty.
+  constexpr int kMaxSuffix = 1000;
+  std::string why = "every name up to " + base + "-" + std::to_string(kMaxSuffix) + " is taken";
+  for (int n = 0; n <= kMaxSuffix; ++n) {
+    const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+    const RenameResult result = RenameNoReplace(path, target, &why);
+    if (result == RenameResult::TargetExists) continue;
+    if (result == RenameResult::Done) return target;
+    break;
+  }
+  if (error != nullptr) *error = why;
+  return std::nullopt;
+}
+
 }  // namespace engine

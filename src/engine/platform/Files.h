@@ -3,6 +3,7 @@
 // never leaves a half-written file behind and nothing is ever silently overwritten.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +28,13 @@ enum class RenameResult { Done, TargetExists, Failed };
 // Renames from to to unless something already exists at to, which is then left untouched.
 // error receives the reason of a Failed result.
 RenameResult RenameNoReplace(const std::string& from, const std::string& to, std::string* error);
+
+// The UTC time as YYYYMMDDTHHMMSSZ, for the names of files moved aside.
+std::string UtcStamp(std::time_t now);
+
+// Moves path to base, or to base-1, base-2, ... while those names are taken; never replaces
+// anything. Gives the new path, or none with the reason in error.
+std::optional<std::string> MoveAside(const std::string& path, const std::string& base,
+                                     std::string* error);
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/platform/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <stdexcept>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -49,27 +52,68 @@ struct ResetOnExit {
   }
 };
 
+// A store file that the engine itself calls damaged (or something that is not a file at all,
+// which must not be opened: a FIFO would block the start) is moved aside; any other failure,
+// such as a directory that cannot be written, is not the file's fault and is reported.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsOtherThanAFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& dataDir, Log* log) : log_(log) {
   const std::string path = FilePath(dataDir);
-  auto fail = [&](const std::string& what) {
-    std::string message = "Cannot open key-value store " + path + ": " + what;
-    if (db_ != nullptr) message += std::string(" (") + sqlite3_errmsg(db_) + ")";
-    Close();
-    throw std::runtime_error(message);
-  };
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    fail("open failed");
+  std::string why;
+  bool damaged = IsOtherThanAFile(path);
+  if (!damaged) {
+    const int rc = Open(path, &why);
+    if (rc == SQLITE_OK) return;
+    if (!IsDamage(rc)) throw std::runtime_error("Cannot open key-value store " + path + ": " + why);
+    damaged = true;
   }
+  // The store holds a level's counters and the consent answer: starting empty loses little, and
+  // the old bytes are kept. Its journal files go with it, so none is replayed into the new one.
+  std::string error;
+  const auto target = MoveAside(path, path + ".unreadable-" + UtcStamp(std::time(nullptr)), &error);
+  if (!target) {
+    throw std::runtime_error("Cannot open key-value store " + path +
+                             ": it is damaged and cannot be moved aside: " + error);
+  }
+  for (const char* journal : {"-wal", "-shm", "-journal"}) {
+    if (PathExists(path + journal)) RenameNoReplace(path + journal, *target + journal, nullptr);
+  }
+  if (log_ != nullptr) {
+    log_->Write("Key-value store " + path + " could not be read; moved it to " + *target +
+                " and started an empty one");
+  }
+  if (Open(path, &why) != SQLITE_OK) {
+    throw std::runtime_error("Cannot open key-value store " + path + ": " + why);
+  }
+}
+
+int SqliteStore::Open(const std::string& path, std::string* why) {
+  auto fail = [&](int rc, const std::string& what) {
+    *why = what;
+    if (db_ != nullptr) *why += std::string(" (") + sqlite3_errmsg(db_) + ")";
+    Close();
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+  };
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open failed");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
   // The write-ahead log with normal syncing keeps each write cheap (the level's counters change
   // during play) and loses nothing when the app itself crashes.
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot make table");
+  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot make table");
 
   struct {
     sqlite3_stmt** stmt;
@@ -81,9 +125,11 @@ SqliteStore::SqliteStore(const std::string& dataDir, Log* log) : log_(log) {
       {&deleteAll_, "DELETE FROM kv"},
       {&list_, "SELECT key, type, int_value, text_value FROM kv ORDER BY key"},
   };
-  for (auto& s : statements) {
-    if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) fail("cannot prepare");
+  for (auto& st : statements) {
+    rc = sqlite3_prepare_v2(db_, st.sql, -1, st.stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot prepare");
   }
+  return SQLITE_OK;
 }
 
 SqliteStore::~SqliteStore() {

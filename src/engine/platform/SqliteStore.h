@@ -13,10 +13,12 @@ class Log;
 
 class SqliteStore : public KeyValueStore {
  public:
-  // Opens or creates <dataDir>/store.sqlite. Throws std::runtime_error when the file cannot be
-  // opened as a store (unwritable directory, a file that is not a database). Later failures of
-  // single reads or writes do not throw: they are written to log when one is given, and a failed
-  // read gives 0 / "".
+  // Opens or creates <dataDir>/store.sqlite. A damaged file (not a database, or not a file at
+  // all) is moved aside to store.sqlite.unreadable-<UTC time>, with one line to log, and an empty
+  // store is started. Throws std::runtime_error when no store can be opened there (a directory
+  // that cannot be written, a damaged file that cannot be moved). Later failures of single reads
+  // or writes do not throw: they are written to log when one is given, and a failed read gives
+  // 0 / "".
   explicit SqliteStore(const std::string& dataDir, Log* log = nullptr);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -37,6 +39,8 @@ class SqliteStore : public KeyValueStore {
   void Put(const std::string& key, const StoreValue& value);
   void Fail(const char* what) const;
   void Close();
+  // Gives an SQLite result code; on failure the store is closed and why says what failed.
+  int Open(const std::string& path, std::string* why);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* find_ = nullptr;

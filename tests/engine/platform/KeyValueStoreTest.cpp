@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -112,17 +114,55 @@ TEST(SqliteStore, ValuesAndRemovalsSurviveReopening) {
   EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"IcePartCount", Int(3)}}));
 }
 
-TEST(SqliteStore, FileThatIsNotAStoreThrowsNamingIt) {
+// The store holds throw-away counters and the consent answer: a damaged file must not stop the
+// game for good. It is kept aside, never deleted, and the store starts empty.
+TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;  // empty: a FIFO, which must not be opened for reading
+  };
+  const std::vector<uint8_t> header = {'S', 'Q', 'L', 'i', 't', 'e',  ' ', 'f', 'o', 'r', 'm',
+                                       'a', 't', ' ', '3', 0,   0x10, 0,   1,   1,   0};
+  for (const Case& c : {Case{"not a database", std::vector<uint8_t>(4096, 0x5A)},
+                        Case{"a cut-off header", header}, Case{"a FIFO", {}}}) {
+    ScratchDir dir;
+    const std::string path = engine::SqliteStore::FilePath(dir.path());
+    if (c.bytes.empty()) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else {
+      testing_support::WriteBytes(path, c.bytes);
+    }
+    engine::Log log = engine::Log::Capturing();
+    {
+      engine::SqliteStore store(dir.path(), &log);
+      EXPECT_TRUE(store.Keys().empty()) << c.what;
+      store.SetInt("adNo", 1);
+      EXPECT_EQ(store.GetInt("adNo"), 1) << c.what;
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+    EXPECT_NE(log.Lines()[0].find("moved it to " + path + ".unreadable-"), std::string::npos)
+        << log.Lines()[0];
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (e.path().filename().string().rfind("store.sqlite.unreadable-", 0) != 0) continue;
+      ++kept;
+      if (!c.bytes.empty()) {
+        EXPECT_EQ(testing_support::ReadBytes(e.path()), c.bytes) << c.what;
+      }
+    }
+    EXPECT_EQ(kept, 1) << c.what;
+    EXPECT_EQ(engine::SqliteStore(dir.path()).GetInt("adNo"), 1) << c.what;
+  }
+}
+
+TEST(SqliteStore, ADirectoryThatCannotHoldTheStoreThrowsNamingIt) {
   ScratchDir dir;
-  testing_support::WriteBytes(engine::SqliteStore::FilePath(dir.path()),
-                              std::vector<uint8_t>(4096, 0x5A));
   try {
-    engine::SqliteStore store(dir.path());
-    ADD_FAILURE() << "opened a file that is not a database";
+    engine::SqliteStore store(dir / "missing/dir");
+    ADD_FAILURE() << "opened a store in a missing directory";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("store.sqlite"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(engine::SqliteStore(dir / "missing/dir"), std::runtime_error);
 }
 
 }  // namespace
