@@ -14,7 +14,6 @@ using engine::Int3;
 void CaveGenerator::Fields(engine::FieldVisitor& v) {
   v("floorCount", floorCount);
   v("caves", caves);
-  v("caveList", caveList);
   v("caveTypes", caveTypes);
   v("steelTiles", steelTiles);
   v("brickTiles", brickTiles);

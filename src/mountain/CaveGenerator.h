@@ -20,7 +20,8 @@ class CaveGenerator : public engine::Behaviour {
 
   int32_t floorCount = 0;                  // floors of the level, not counting the bonus stage
   std::vector<engine::TemplateRef> caves;  // floor templates, by cave type
-  // What GenerateCaves made since this builder was created or loaded, in creation order.
+  // What GenerateCaves made since this builder was created or loaded, in creation order. Not a
+  // field: it is not stored with the level, so floors stored earlier are the author's to remove.
   std::vector<engine::ObjectHandle> caveList;
   std::vector<int32_t> caveTypes;           // the cave type of each floor, lowest first
   std::vector<engine::TileRef> steelTiles;  // by cave type; entry 2 also paints the top row

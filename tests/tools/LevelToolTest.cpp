@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -121,6 +122,53 @@ TEST_F(LevelToolTest, TheWrittenSceneLoadsWithItsNamedFloors) {
   EXPECT_EQ(Get<game::CaveGenerator>("Caves").floorCount, 2);
   // Made in an earlier run, so not this builder's to remove.
   EXPECT_TRUE(Get<game::CaveGenerator>("Caves").caveList.empty());
+}
+
+TEST_F(LevelToolTest, ABuiltLevelIsNotBuiltOverAgain) {
+  ASSERT_EQ(Tool({"--floor-count", "2", "generate-caves", "paint-tiles"}).status, 0);
+  const std::string scene = ReadAll(scene_), map = ReadAll(map_);
+  const ToolRun again = Tool({"generate-caves", "paint-tiles"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("\"Caves\" already holds 4 floors and walls made by an earlier run"),
+            std::string::npos)
+      << again.err;
+  EXPECT_NE(again.err.find("To rebuild the level, make it again from its sources"),
+            std::string::npos);
+  EXPECT_EQ(ReadAll(scene_), scene);
+  EXPECT_EQ(ReadAll(map_), map);
+  // Painting alone still works on a built level.
+  EXPECT_EQ(Tool({"--cave-types", "1,1", "paint-tiles"}).status, 0);
+}
+
+TEST_F(LevelToolTest, WhatGenerateCavesMadeIsNotStoredWithTheLevel) {
+  // A builder entry that names its made floors is not a level the game wrote: it is refused, so
+  // remove-caves never removes floors stored by an earlier run.
+  Json scene = Scene();
+  BuilderFields(scene)["caveList"] = Json::array({"Caves/Old"});
+  std::ofstream(scene_, std::ios::trunc) << scene.dump();
+  const std::string before = ReadAll(scene_);
+  const ToolRun r = Tool({"remove-caves"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("CaveGenerator.caveList: unknown field of CaveGenerator"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadAll(scene_), before);
+}
+
+TEST_F(LevelToolTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
+  // Where the tool writes each file before swapping it in, something that is not a file.
+  for (const std::string& blocked : {scene_ + ".tmp", map_ + ".tmp"}) {
+    SCOPED_TRACE(blocked);
+    fs::create_directory(blocked);
+    const ToolRun r = Tool({"--floor-count", "2", "generate-caves", "paint-tiles"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(scene_), sceneBefore_);
+    EXPECT_EQ(ReadAll(map_), mapBefore_);
+    fs::remove(blocked);
+    // The other file's half-written copy is gone too.
+    EXPECT_FALSE(fs::exists(scene_ + ".tmp"));
+    EXPECT_FALSE(fs::exists(map_ + ".tmp"));
+  }
 }
 
 TEST_F(LevelToolTest, RunsOperationsInOrder) {

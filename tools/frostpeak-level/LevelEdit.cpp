@@ -1,5 +1,6 @@
 #include "LevelEdit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,21 +10,13 @@
 #include <stdexcept>
 
 #include "SceneJson.h"
-#include "engine/core/Engine.h"
+#include "app/LevelWorkshop.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneError.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/Services.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Templates.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/MemoryStore.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileMap.h"
+#include "engine/tiles/TiledMap.h"
 #include "mountain/CaveGenerator.h"
 
 namespace leveltool {
@@ -36,6 +29,10 @@ namespace {
 struct Refusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A file that could not be swapped in after every file was written; its message says what was.
+struct CommitError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 bool ChangesTiles(const std::string& op) {
   return op == "paint-tiles" || op == "remove-tiles";
@@ -43,34 +40,6 @@ bool ChangesTiles(const std::string& op) {
 bool NeedsConfiguration(const std::string& op) {
   return op == "generate-caves" || op == "paint-tiles";
 }
-
-// The engine's services for a world that is loaded but never run.
-struct Workshop {
-  engine::Log log = engine::Log::Capturing();
-  engine::Random random{1};
-  engine::Time time;
-  engine::MemoryStore store;
-  engine::ProjectSettings settings;
-  std::unique_ptr<engine::Templates> templates;
-  std::unique_ptr<engine::render::SpriteLibrary> sprites;
-  engine::Services services;
-
-  explicit Workshop(const std::string& assets) {
-    templates = std::make_unique<engine::Templates>(assets + "/templates");
-    sprites = std::make_unique<engine::render::SpriteLibrary>(assets);
-    services.log = &log;
-    services.random = &random;
-    services.time = &time;
-    services.store = &store;
-    services.templates = templates.get();
-    services.sprites = sprites.get();
-    const std::string settingsFile = assets + "/settings.json";
-    if (fs::exists(settingsFile)) {
-      settings = engine::ProjectSettings::Load(settingsFile);
-      services.settings = &settings;
-    }
-  }
-};
 
 game::CaveGenerator& TheBuilder(engine::World& w) {
   game::CaveGenerator* found = nullptr;
@@ -87,6 +56,25 @@ game::CaveGenerator& TheBuilder(engine::World& w) {
   return *found;
 }
 
+bool IsDecimal(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The builder's children that an earlier run made: floors (named by their number, or copies of a
+// floor template) and bonus walls.
+std::vector<const engine::Object*> StoredFloors(game::CaveGenerator& g) {
+  std::set<std::string> made{g.bonusWallL.name, g.bonusWallR.name};
+  for (const engine::TemplateRef& t : g.caves) made.insert(t.name);
+  made.erase("");
+  std::vector<const engine::Object*> floors;
+  for (const engine::Object* child : g.object().children())
+    if (IsDecimal(child->name()) || made.count(child->sourceTemplate())) floors.push_back(child);
+  return floors;
+}
+
 // Checks the whole run on a copy of the builder's configuration before anything is made.
 void CheckPlan(game::CaveGenerator& g, const std::vector<std::string>& ops) {
   const std::vector<int32_t> kept = g.caveTypes;
@@ -101,6 +89,18 @@ void CheckPlan(game::CaveGenerator& g, const std::vector<std::string>& ops) {
   }
   g.caveTypes = kept;
   if (!problem.empty()) throw Refusal("cannot run " + during + ": " + problem);
+
+  // The builder keeps no record of floors made by an earlier run, so a second set would overlap
+  // the first: a rebuild starts from the sources instead.
+  if (std::find(ops.begin(), ops.end(), "generate-caves") == ops.end()) return;
+  const std::vector<const engine::Object*> stored = StoredFloors(g);
+  if (stored.empty()) return;
+  throw Refusal("cannot run generate-caves: \"" + g.object().Path() + "\" already holds " +
+                std::to_string(stored.size()) + " floors and walls made by an earlier run (\"" +
+                stored.front()->Path() + "\" ...), and a second set would overlap them. To " +
+                "rebuild the level, make it again from its sources (its base and paint list, " +
+                "docs/making-levels.md), or delete those entries from the \"children\" of \"" +
+                g.object().Path() + "\" in " + "the scene file first");
 }
 
 std::vector<engine::tiles::TileMap*> MapsOf(game::CaveGenerator& g) {
@@ -183,22 +183,58 @@ Json& BuilderFields(Json& node) {
   return node["fields"][game::CaveGenerator::kKind];
 }
 
-void WriteText(const std::string& file, const std::string& text) {
-  const std::string temp = file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) throw std::runtime_error(temp + ": cannot write");
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) throw std::runtime_error(file + ": cannot replace: " + ec.message());
+// A file written in full next to its final place, swapped in by Commit.
+struct Staged {
+  std::string file, temp;
+};
+
+std::string TempOf(const std::string& file) {
+  return file + ".tmp";
 }
 
-std::string AssetsDirOf(const Request& r) {
-  if (!r.assetsDir.empty()) return r.assetsDir;
-  const fs::path scenes = fs::absolute(fs::path(r.sceneFile)).parent_path();
-  return scenes.parent_path().string();
+void StageText(const std::string& file, const std::string& text, std::vector<Staged>& staged) {
+  const std::string temp = TempOf(file);
+  staged.push_back({file, temp});
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw Refusal(temp + ": cannot write");
+}
+
+// Every child map's tiles into the grid's map file, as Grid::SaveMap does, but at a temporary
+// path.
+void StageMap(const engine::tiles::Grid& grid, const std::string& assets,
+              std::vector<Staged>& staged) {
+  const std::string file = assets + "/" + grid.mapFile;
+  staged.push_back({file, TempOf(file)});
+  engine::tiles::TiledMap& map = grid.Map();
+  for (engine::Object* child : grid.object().children())
+    if (const auto* t = child->Get<engine::tiles::TileMap>())
+      map.SetLayer(child->name(), t->Layer());
+  try {
+    map.Save(staged.back().temp);
+  } catch (const std::exception& e) {
+    throw Refusal(e.what());
+  }
+}
+
+void Discard(const std::vector<Staged>& staged) {
+  std::error_code ec;
+  for (const Staged& s : staged) fs::remove(s.temp, ec);
+}
+
+// Swaps the written files in, maps first; only a failing rename (after every file was written in
+// full) can leave some of them swapped and others not, and then the message says which.
+void Commit(const std::vector<Staged>& staged) {
+  for (size_t i = 0; i < staged.size(); ++i) {
+    std::error_code ec;
+    fs::rename(staged[i].temp, staged[i].file, ec);
+    if (!ec) continue;
+    std::string done;
+    for (size_t k = 0; k < i; ++k) done += (done.empty() ? "" : ", ") + staged[k].file;
+    Discard(staged);
+    throw CommitError(staged[i].file + ": cannot replace: " + ec.message() +
+                      (done.empty() ? "; nothing was changed" : "; already replaced: " + done));
+  }
 }
 
 }  // namespace
@@ -210,6 +246,7 @@ const std::vector<std::string>& OperationNames() {
 }
 
 int Run(const Request& request, std::ostream& out, std::ostream& err) {
+  std::vector<Staged> staged;
   try {
     Json doc;
     {
@@ -222,12 +259,8 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
       }
     }
 
-    Workshop shop(AssetsDirOf(request));
-    const std::string sceneName = fs::path(request.sceneFile).stem().string();
-    engine::World world(sceneName, shop.services, shop.time.clock());
-    engine::LoadSceneFile(world, request.sceneFile);
-
-    game::CaveGenerator& g = TheBuilder(world);
+    app::LevelWorkshop shop(request.sceneFile, request.assetsDir);
+    game::CaveGenerator& g = TheBuilder(shop.world());
     engine::Object& builder = g.object();
     std::string why;
     Json* node = FindNode(doc, builder, &why);
@@ -276,23 +309,22 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
     fields["floorCount"] = g.floorCount;
     fields["caveTypes"] = g.caveTypes;
 
-    const std::string sceneText = Layout(doc);
+    // Every file is written in full before any is replaced, so a fault leaves both as they were.
     if (tilesChanged)
-      for (const engine::tiles::Grid* grid : GridsOf(g)) {
-        grid->SaveMap();
-        out << "wrote the tile maps of \"" << grid->object().Path() << "\" to " << grid->mapFile
-            << "\n";
-      }
-    WriteText(request.sceneFile, sceneText);
+      for (const engine::tiles::Grid* grid : GridsOf(g)) StageMap(*grid, shop.assets(), staged);
+    StageText(request.sceneFile, Layout(doc), staged);
+    Commit(staged);
+    for (size_t i = 0; i + 1 < staged.size(); ++i)
+      out << "wrote the tile maps " << staged[i].file << "\n";
     out << "wrote " << request.sceneFile << ": " << g.floorCount << " floors, " << children.size()
         << " objects under \"" << builder.Path() << "\"\n";
     return 0;
-  } catch (const Refusal& e) {
-    err << "frostpeak-level: " << e.what() << "; nothing was changed\n";
-  } catch (const engine::SceneError& e) {
-    err << "frostpeak-level: " << e.what() << "; nothing was changed\n";
-  } catch (const std::exception& e) {
+  } catch (const CommitError& e) {
     err << "frostpeak-level: " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    // Refusals, scene faults and failed writes alike: no file has been replaced yet.
+    Discard(staged);
+    err << "frostpeak-level: " << e.what() << "; nothing was changed\n";
   }
   return 1;
 }
