@@ -48,7 +48,10 @@ void Scheduler::Resume(SequenceState& s) {
   s.kind = WaitKind::None;
   s.running = true;
   ++resumeDepth_;
-  s.leaf.resume();
+  do {
+    s.handOff = false;
+    s.leaf.resume();
+  } while (s.handOff);
   --resumeDepth_;
   s.running = false;
   if (s.finished || s.killed) {

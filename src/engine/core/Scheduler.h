@@ -1,7 +1,6 @@
 #pragma once
 // Runs the timed sequences of one scene: keeps each suspended sequence with what it waits for and
 // resumes it at the frame-loop phase that its wait names.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,11 +14,12 @@ class Behaviour;
 struct SequenceState {
   Scheduler* scheduler = nullptr;
   const Behaviour* owner = nullptr;
-  std::coroutine_handle<> root;  // the started task; destroying it destroys nested tasks too
-  std::coroutine_handle<> leaf;  // the innermost task, where the sequence resumes
+  coroutine_handle<> root;  // the started task; destroying it destroys nested tasks too
+  coroutine_handle<> leaf;  // the innermost task, where the sequence resumes
   WaitKind kind = WaitKind::None;
   double wakeAt = 0;          // for the time waits: the clock value to reach
   uint64_t registeredIn = 0;  // frame or physics-step serial in which the wait began
+  bool handOff = false;       // the leaf changed to a parent or child task: resume it at once
   bool running = false;
   bool finished = false;
   bool killed = false;
@@ -57,7 +57,7 @@ class Scheduler {
   size_t CountFor(const Behaviour* owner) const;
 
   // Called from Wait::await_suspend.
-  void Suspend(SequenceState& s, std::coroutine_handle<> leaf, const WaitRequest& w);
+  void Suspend(SequenceState& s, coroutine_handle<> leaf, const WaitRequest& w);
 
  private:
   template <class Ready>

@@ -4,24 +4,28 @@
 
 namespace engine {
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
-  auto& p = h.promise();
-  if (p.continuation) {
-    // Hand the sequence back to the awaiting parent.
-    if (p.state) p.state->leaf = p.continuation;
-    return p.continuation;
+// A task hands the sequence to its parent or child by naming the new leaf and suspending; the
+// scheduler resumes that leaf at once. Returning the next handle from await_suspend would need tail
+// calls, which not every WebAssembly engine has.
+
+void Task::promise_type::FinalAwaiter::await_suspend(coroutine_handle<promise_type> h) noexcept {
+  SequenceState* s = h.promise().state;
+  if (!s) return;
+  if (h.promise().continuation) {
+    s->leaf = h.promise().continuation;
+    s->handOff = true;
+  } else {
+    s->finished = true;
   }
-  if (p.state) p.state->finished = true;
-  return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Task::await_suspend(Handle parent) noexcept {
+void Task::await_suspend(Handle parent) noexcept {
   auto& child = h_.promise();
   child.state = parent.promise().state;
   child.continuation = parent;
-  if (child.state) child.state->leaf = h_;
-  return h_;
+  if (!child.state) return;
+  child.state->leaf = h_;
+  child.state->handOff = true;
 }
 
 void Task::await_resume() {

@@ -14,10 +14,11 @@
 // next physics step, or one frame. A sequence may also `co_await` another Task, which runs as part
 // of it. Sequences belong to their behaviour and end when it stops them, when its object is
 // destroyed, or when the scene unloads.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -27,24 +28,22 @@ struct SequenceState;
 class Task {
  public:
   struct promise_type {
-    SequenceState* state = nullptr;        // the running sequence this frame belongs to
-    std::coroutine_handle<> continuation;  // the awaiting parent, for nested tasks
+    SequenceState* state = nullptr;   // the running sequence this frame belongs to
+    coroutine_handle<> continuation;  // the awaiting parent, for nested tasks
     std::exception_ptr error;
 
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coroutine_handle<promise_type>::from_promise(*this)); }
+    suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : h_(h) {}
@@ -66,7 +65,7 @@ class Task {
 
   // Awaiting a task runs it as a part of the current sequence.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_suspend(Handle parent) noexcept;
   void await_resume();
 
  private:

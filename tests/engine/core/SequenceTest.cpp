@@ -1,6 +1,9 @@
 // Timed sequences: the four waits, their clocks, and how they end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/core/EngineFixture.h"
 
 namespace enginetest {
@@ -81,6 +84,43 @@ TEST(Sequences, NestedTasksAndPhysicsStepWaits) {
   // 0.02 s steps at 60 frames a second: three steps take a little over three frames.
   f.Frames(4);
   EXPECT_EQ(w.physicsSteps, 3);
+  EXPECT_EQ(f.world().scheduler().Count(), 0u);
+}
+
+// Tasks that finish without waiting hand the sequence back to their parent within the same resume,
+// however deep they nest, and a fault in one reaches the task that awaits it.
+TEST(Sequences, NestedTasksThatNeverWaitRunThroughAtOnceAndPassFaultsUp) {
+  struct Local {
+    static Task Down(int depth, int& deepest, int& unwound) {
+      deepest = std::max(deepest, depth);
+      if (depth < 100000) co_await Down(depth + 1, deepest, unwound);
+      ++unwound;
+    }
+    static Task Fail() {
+      throw std::runtime_error("inner fault");
+      co_return;
+    }
+    static Task Catch(std::vector<std::string>& steps) {
+      try {
+        co_await Fail();
+      } catch (const std::runtime_error& e) {
+        steps.push_back(e.what());
+      }
+      co_await engine::NextFrame();
+      steps.push_back("after");
+    }
+  };
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  int deepest = 0, unwound = 0;
+  w.StartSequence(Local::Down(0, deepest, unwound));
+  EXPECT_EQ(deepest, 100000);
+  EXPECT_EQ(unwound, 100001);
+  w.StartSequence(Local::Catch(w.steps));
+  EXPECT_EQ(w.steps, std::vector<std::string>{"inner fault"});
+  f.Frames(1);
+  EXPECT_EQ(w.steps, (std::vector<std::string>{"inner fault", "after"}));
   EXPECT_EQ(f.world().scheduler().Count(), 0u);
 }
 
