@@ -69,6 +69,7 @@ void EndSceneManager::Fields(engine::FieldVisitor& v) {
   v("levelClearedText", levelClearedText);
   v("gameOverText", gameOverText);
   v("watchAdText", watchAdText);
+  v("allClimbedText", allClimbedText);
 }
 
 int32_t EndSceneManager::StoredLevelNo() const {
@@ -145,6 +146,12 @@ void EndSceneManager::Start() {
     SetShown(gameOverText, false);
     SetShown(watchAdText, false);
   }
+  SetShown(allClimbedText, LastLevelCleared());
+}
+
+bool EndSceneManager::LastLevelCleared() const {
+  const engine::SceneControl* scenes = services().scenes;
+  return Player::life >= 0 && scenes && !scenes->SceneExists(std::to_string(StoredLevelNo()));
 }
 
 void EndSceneManager::ShowRow(const engine::ObjectHandle& row) {
@@ -164,7 +171,9 @@ engine::Task EndSceneManager::EnableStats() {
   co_await engine::WaitGame(0.5f);
   ShowRow(total);
   co_await engine::WaitGame(2.0f);
-  if (Player::life >= 0) {
+  if (LastLevelCleared()) {
+    if (services().scenes) services().scenes->LoadScene("Entry");
+  } else if (Player::life >= 0) {
     LoadLevel(StoredLevelNo());
   } else if (StoredLevelNo() <= 1) {
     if (services().scenes) services().scenes->LoadScene("Entry");

@@ -42,6 +42,9 @@ class EndSceneManager : public engine::Behaviour {
   engine::Ref<engine::audio::AudioSource> source;
   engine::AudioClipRef cryClip, jumpClip, statClip;
   engine::ObjectHandle levelClearedText, gameOverText, watchAdText;
+  // The banner shown when the cleared level was the last: the next level number names no scene,
+  // and the tally goes back to the menu, where PLAY starts a new round.
+  engine::ObjectHandle allClimbedText;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
@@ -62,6 +65,8 @@ class EndSceneManager : public engine::Behaviour {
   int32_t StoredHighScore() const;
   void LoadLevel(int32_t levelNo);
   void ShowRow(const engine::ObjectHandle& row);
+  // The level was won and no scene is named by the stored level number.
+  bool LastLevelCleared() const;
 };
 
 // "<points>x0<count>" for a count below 10, else "<points>x<count>": 10x07, 800x10.

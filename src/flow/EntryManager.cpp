@@ -10,6 +10,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
 #include "flow/SaveData.h"
 
 FP_REGISTER_KIND(game::EntryManager)
@@ -54,8 +55,19 @@ void EntryManager::ShowPanel(bool shown) {
 void EntryManager::Play() {
   // The scene's progress holder has written a record by now; should none be readable, the game
   // starts at the first level.
-  const std::optional<GameData> record = SaveData::LoadGame(services());
-  if (services().scenes) services().scenes->LoadScene(std::to_string(record ? record->levelNo : 1));
+  engine::Services& s = services();
+  std::optional<GameData> record = SaveData::LoadGame(s);
+  int32_t levelNo = record ? record->levelNo : 1;
+  if (s.scenes && !s.scenes->SceneExists(std::to_string(levelNo))) {
+    // Every mountain is climbed (or the number is past them): a new round starts at the first,
+    // the running total and score kept.
+    levelNo = 1;
+    if (record && s.platform && s.log) {
+      record->levelNo = levelNo;
+      SaveData::SaveGame(s.platform->DataDir(), *record, *s.log);
+    }
+  }
+  if (s.scenes) s.scenes->LoadScene(std::to_string(levelNo));
 }
 
 void EntryManager::OpenGDPR() {

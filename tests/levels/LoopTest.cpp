@@ -1,8 +1,9 @@
 // The game's loop played headless with the game's own binary, from recorded input under
 // tests/recordings (loop_*.txt): the menu's buttons; Play, level 1 won by catching the bonus
 // bird, its tally and level 2 after it; a game over on level 2 with the panel's two ways on; the
-// tally of the last level that exists. Each check runs the recording for a number of frames and
-// reads the state dump written after the last of them; frame numbers are those of the recordings.
+// tally of the last level that exists and the new round after it. Each check runs the recording
+// for a number of frames and reads the state dump written after the last of them; frame numbers
+// are those of the recordings.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -115,6 +116,8 @@ void ExpectTally(const Json& dump, const TallyShows& t) {
   EXPECT_EQ(Active(dump, "Canvas/LevelCleared"), t.cleared);
   EXPECT_EQ(Active(dump, "Canvas/GameOver"), t.gameOver);
   EXPECT_EQ(Active(dump, "Canvas/WatchAd"), t.watchAd);
+  // Levels 1 and 2 are not the last: no banner of the last mountain.
+  EXPECT_FALSE(Active(dump, "Canvas/AllClimbed"));
 }
 
 TEST(Loop, MenuButtonsAnswerConsentAndStartTheTestLevel) {
@@ -255,30 +258,29 @@ TEST(Loop, RewardEarnedOnTheGameOverPanelPlaysLevelTwoAgain) {
   EXPECT_EQ(Occurrences(again.log, "Rewarded Ad full screen content closed."), 1);
 }
 
-TEST(Loop, TallyAfterTheLastLevelGoesBackToTheMenuKeepingTheRunningTotal) {
+TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelOne) {
   // A cleared level 98, the last there is: the saved number, 99, names no scene. The tally counts
-  // as usual, then the menu comes instead of a level; Play there brings the menu back again, one
-  // log line each time and nothing more.
+  // as usual under the banner of the last mountain, then goes to the menu; PLAY there starts level
+  // 1 with the running total and the score kept. Nothing of it is a fault: no line is logged.
   const Start start{"LevelEndScene", SaveValues{99, 1000, 5000}, {"BrickCount=7"}, ""};
   const std::string rec = "loop_last_level.txt";
-  const std::string missing = "No scene named \"99\"; going back to \"Entry\".";
 
   const Played tally = RunLoop(rec, 270, start);
   EXPECT_EQ(tally.dump["scene"], "LevelEndScene");
   EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), "MOUNTAIN 98");
   EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared"));
+  EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed"));
 
   const Played menu = RunLoop(rec, 272, start);
   EXPECT_EQ(menu.dump["scene"], "Entry");
   EXPECT_EQ(menu.dump["save"], Save(99, 1070, 5000));
-  EXPECT_EQ(Occurrences(menu.log, missing), 1) << menu.log;
 
-  // Play was released on frame 402; long after, the menu still stands, time running.
-  const Played later = RunLoop(rec, 900, start);
-  EXPECT_EQ(later.dump["scene"], "Entry");
-  EXPECT_EQ(later.dump["timeScale"], 1.0);
-  EXPECT_EQ(later.dump["save"], Save(99, 1070, 5000));
-  EXPECT_EQ(Occurrences(later.log, missing), 2) << later.log;
+  // PLAY was released on frame 402: level 1, and the record names it.
+  const Played round = RunLoop(rec, 420, start);
+  EXPECT_EQ(round.dump["scene"], "1");
+  EXPECT_EQ(round.dump["save"], Save(1, 1070, 5000));
+  EXPECT_EQ(round.dump["values"]["score"], 5000);
+  EXPECT_EQ(Occurrences(round.log, "No scene named"), 0) << round.log;
 }
 
 }  // namespace

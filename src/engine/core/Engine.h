@@ -55,7 +55,7 @@ class Engine : public SceneControl {
   // SceneControl
   void LoadScene(const std::string& name) override { pendingScene_ = name; }
   const std::string& ActiveSceneName() const override { return active_; }
-  bool SceneExists(const std::string& name) const;
+  bool SceneExists(const std::string& name) const override;
   std::string SceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
 
  private:

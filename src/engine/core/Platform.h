@@ -21,6 +21,9 @@ class SceneControl {
   virtual ~SceneControl() = default;
   virtual void LoadScene(const std::string& name) = 0;
   virtual const std::string& ActiveSceneName() const = 0;
+  // Whether a scene of that name can be loaded (level scenes are files: the last level is the one
+  // whose next number names none).
+  virtual bool SceneExists(const std::string& name) const = 0;
 };
 
 }  // namespace engine
