@@ -1,6 +1,8 @@
 #include "creatures/Timer.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Services.h"
@@ -26,10 +28,17 @@ void Timer::Update() {
 }
 
 std::string Timer::DecimalText(float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "0";
-  return std::string(buffer, end);
+  // The fewest decimals that read back as the same float: what std::to_chars writes in fixed form,
+  // done by hand because the web build's library has no floating-point to_chars.
+  if (!std::isfinite(value)) return "0";
+  char buffer[256];
+  for (int decimals = 0; decimals <= 150; ++decimals) {
+    const int n =
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    if (n < 0 || n >= static_cast<int>(sizeof buffer)) return "0";
+    if (std::strtof(buffer, nullptr) == value) return std::string(buffer, static_cast<size_t>(n));
+  }
+  return "0";
 }
 
 void Timer::Show(float value) {

@@ -1,7 +1,12 @@
 // The bonus countdown: when it runs, how fast, and which digits its three places show.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "creatures/Timer.h"
 #include "engine/core/Time.h"
@@ -63,6 +68,36 @@ TEST_F(TimerTest, ShowsTheDigitsCutFromTheValue) {
   EXPECT_EQ(Shown(), "209");  // no decimal part: the tenths keep their digit
   ShowStill(0.05f);
   EXPECT_EQ(Shown(), "000");
+}
+
+// The digits' text is made by hand where the library has no floating-point to_chars; it must be
+// the library's own shortest fixed form wherever both exist.
+TEST(TimerText, IsTheShortestFixedFormThatReadsBack) {
+  for (const auto& [value, text] :
+       std::vector<std::pair<float, std::string>>{{12.5f, "12.5"},
+                                                  {20.0f, "20"},
+                                                  {39.9f, "39.9"},
+                                                  {0.1f, "0.1"},
+                                                  {1e-7f, "0.0000001"},
+                                                  {-2.25f, "-2.25"},
+                                                  {16777216.0f, "16777216"}})
+    EXPECT_EQ(Timer::DecimalText(value), text) << value;
+#if defined(__cpp_lib_to_chars)
+  // Every float between 0 and 64 that the countdown can reach in a run, and a spread of others.
+  std::vector<float> values;
+  for (float v = 39.9f; v > 0; v -= 0.5f * (1.0f / 60.0f)) values.push_back(v);
+  for (uint32_t bits = 0x3c000000; bits < 0x42800000; bits += 4099) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (float v : values) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    ASSERT_EQ(ec, std::errc());
+    ASSERT_EQ(Timer::DecimalText(v), std::string(buffer, end)) << v;
+  }
+#endif
 }
 
 TEST_F(TimerTest, HoldsTheLastDigitsWhenItRunsOutAndThenSettlesAtZero) {
