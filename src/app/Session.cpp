@@ -120,6 +120,14 @@ struct Run {
   }
 };
 
+// Destroys the run's engine when it goes out of scope. Declared after the devices, input and
+// screen a run gives its engine, it makes the engine (and the scene's sounds and sprites) go
+// before them on every way out, an exception from a broken scene included.
+struct EngineGoesFirst {
+  Run& run;
+  ~EngineGoesFirst() { run.engine.reset(); }
+};
+
 double CpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -142,6 +150,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
 
   engine::input::InputState current;
+  EngineGoesFirst engineGoesFirst{run};
   engine::Engine& e = run.MakeEngine(audio, current);
   double physicsTime = 0;
   if (probe) {
@@ -180,10 +189,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       }
     }
   }
-  const bool ok = WriteDump(o, e, run.dataDir);
-  // The scene's sounds let go of the audio device while it is still there.
-  run.engine.reset();
-  return ok ? 0 : 1;
+  return WriteDump(o, e, run.dataDir) ? 0 : 1;
 }
 
 int RunWindow(Run& run) {
@@ -200,6 +206,7 @@ int RunWindow(Run& run) {
   run.display.outputSize = screen.OutputSize();
 
   engine::input::InputState current;
+  EngineGoesFirst engineGoesFirst{run};
   engine::Engine& e = run.MakeEngine(audio, current);
   e.Start(o.scene);
 
