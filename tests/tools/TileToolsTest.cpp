@@ -38,7 +38,7 @@ TEST(TileSetTool, TheCommittedTileSetIsWhatTheToolMakesOfTheTilesSheet) {
       "fp-tileset", {(root / "sprites/tiles.json").string(), (root / "tiles/tiles.tsj").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(root / "tiles/tiles.tsj"), ReadAll(kAssets / "tiles/tiles.tsj"))
-      << "the tiles sheet changed: run tools/make-level-1";
+      << "the tiles sheet changed: run tools/make-levels";
 
   const auto set = engine::tiles::TiledTileSet::Load((kAssets / "tiles/tiles.tsj").string());
   for (const char* still :
