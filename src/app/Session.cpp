@@ -152,13 +152,14 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   engine::input::InputState current;
   EngineGoesFirst engineGoesFirst{run};
   engine::Engine& e = run.MakeEngine(audio, current);
-  double physicsTime = 0;
+  FrameCost cost;
   if (probe) {
     auto step = e.systems().physicsStep;
-    e.systems().physicsStep = [step, &physicsTime](engine::World& w, float dt) {
+    e.systems().physicsStep = [step, &cost](engine::World& w, float dt) {
       const double t0 = CpuSeconds();
       step(w, dt);
-      physicsTime += CpuSeconds() - t0;
+      cost.physics += CpuSeconds() - t0;
+      ++cost.physicsSteps;
     };
   }
   e.Start(o.scene);
@@ -168,7 +169,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
     current = input->Poll();
     if (current.quitRequested) break;
     run.ads->HandleInput(current);
-    physicsTime = 0;
+    cost = {};
     const double t0 = probe ? CpuSeconds() : 0;
     BeforeFrame(e, current);
     e.RunFrame(kHeadlessFrame);
@@ -181,7 +182,11 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
       screen->Present(drawn);
     }
-    if (probe && probe->frame) probe->frame(physicsTime, t1 - t0 - physicsTime, CpuSeconds() - t1);
+    if (probe && probe->frame) {
+      cost.behaviours = t1 - t0 - cost.physics;
+      cost.drawing = CpuSeconds() - t1;
+      probe->frame(cost, e);
+    }
     if (shot) {
       if (!screen->SaveScreenshot(o.screenshotFile)) {
         std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";

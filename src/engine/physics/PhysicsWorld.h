@@ -137,6 +137,13 @@ class PhysicsWorld {
   std::vector<ColliderId> QueryOverlap(const Aabb& box, std::uint32_t layerMask = kAllLayers,
                                        bool includeTriggers = false);
 
+  // --- For measurements --------------------------------------------------------------------
+  // The Box2D world itself (in its units) and the solver passes a step takes, read by the
+  // benchmarks that compare the game with a bare world of the same bodies.
+  const b2World& Box2D() const { return *world_; }
+  int VelocityIterations() const { return velocityIterations_; }
+  int PositionIterations() const { return positionIterations_; }
+
  private:
   friend class TileRowCollider;
 

@@ -1,0 +1,95 @@
+#pragma once
+// The floor a frame's simulation is measured against: a bare Box2D world holding copies of the
+// bodies and fixtures of a scene's physics world as they stand (types, places, velocities, masses,
+// gravity scales, shapes, sensors, friction; sleep as the game has it), with the layer matrix as
+// Box2D's own category and mask bits and no listener. Stepped at the game's fixed step with the
+// same solver passes, it costs what Box2D alone costs for that scene.
+#include <box2d/box2d.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace bench {
+
+class BareWorld {
+ public:
+  explicit BareWorld(const engine::physics::PhysicsWorld& source)
+      : world_(std::make_unique<b2World>(source.Box2D().GetGravity())),
+        velocityIterations_(source.VelocityIterations()),
+        positionIterations_(source.PositionIterations()) {
+    const engine::physics::LayerMatrix& layers = source.Layers();
+    const b2World& from = source.Box2D();
+    // Box2D lists bodies newest first; copying them oldest first keeps the creation order.
+    std::vector<const b2Body*> order;
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      const b2Body& b = **it;
+      b2BodyDef bd;
+      bd.type = b.GetType();
+      bd.position = b.GetPosition();
+      bd.angle = b.GetAngle();
+      bd.linearVelocity = b.GetLinearVelocity();
+      bd.angularVelocity = b.GetAngularVelocity();
+      bd.gravityScale = b.GetGravityScale();
+      bd.fixedRotation = b.IsFixedRotation();
+      bd.allowSleep = b.IsSleepingAllowed();
+      bd.awake = b.IsAwake();
+      bd.enabled = b.IsEnabled();
+      bd.bullet = b.IsBullet();
+      b2Body* copy = world_->CreateBody(&bd);
+      ++bodies_;
+      std::vector<const b2Fixture*> fixtures;
+      for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+      for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+        b2FixtureDef fd;
+        fd.shape = (*f)->GetShape();
+        fd.density = (*f)->GetDensity();
+        fd.friction = (*f)->GetFriction();
+        fd.restitution = (*f)->GetRestitution();
+        fd.isSensor = (*f)->IsSensor();
+        fd.filter = (*f)->GetFilterData();
+        const int layer = std::countr_zero(static_cast<unsigned>(fd.filter.categoryBits));
+        std::uint16_t mask = 0;
+        for (int other = 0; other < engine::physics::LayerMatrix::kMaxLayers; ++other)
+          if (layers.Collides(layer, other))
+            mask |= static_cast<std::uint16_t>(engine::physics::LayerMatrix::Bit(other));
+        fd.filter.maskBits = mask;
+        copy->CreateFixture(&fd);
+        ++fixtures_;
+      }
+      if (b.GetType() == b2_dynamicBody) {
+        b2MassData mass;
+        b.GetMassData(&mass);
+        copy->SetMassData(&mass);
+      }
+    }
+  }
+
+  // The physics world of a scene, or null when it has none.
+  static const engine::physics::PhysicsWorld* Of(engine::World& w) {
+    auto* scene = w.system<engine::physics::PhysicsScene>();
+    return scene ? &scene->physics() : nullptr;
+  }
+
+  // Out of line, so that a profiler can count it apart from the game's own steps.
+  [[gnu::noinline]] void Step() {
+    world_->Step(engine::Time::kFixedStep, velocityIterations_, positionIterations_);
+  }
+  int bodies() const { return bodies_; }
+  int fixtures() const { return fixtures_; }
+
+ private:
+  std::unique_ptr<b2World> world_;
+  int velocityIterations_, positionIterations_;
+  int bodies_ = 0, fixtures_ = 0;
+};
+
+}  // namespace bench
