@@ -121,6 +121,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   bd.allowSleep = def.allowSleep;
   BodyRecord record;
   record.body = world_->CreateBody(&bd);
+  record.maySleep = def.allowSleep && def.type != BodyType::Static;
+  if (record.maySleep) ++sleepers_;
   record.mass = def.mass;
   record.gravityScale = def.gravityScale;
   record.constraints = def.fixedRotation ? Constraints::FreezeRotation : Constraints::None;
@@ -139,6 +141,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     colliders_.Erase(index);
   }
   world_->DestroyBody(r->body);  // wakes whatever rested on it
+  if (r->maySleep) --sleepers_;
   bodies_.Erase(id.index);
 }
 
@@ -299,6 +302,8 @@ void PhysicsWorld::DestroyFixture(b2Fixture* fixture) {
 }
 
 void PhysicsWorld::WakeOverlapping(const b2Fixture* fixture) {
+  // Where no body may sleep, every body is awake already.
+  if (sleepers_ == 0) return;
   WakeQuery query(fixture->GetBody());
   for (int i = 0; i < fixture->GetShape()->GetChildCount(); ++i) {
     world_->QueryAABB(&query, fixture->GetAABB(i));
@@ -306,6 +311,7 @@ void PhysicsWorld::WakeOverlapping(const b2Fixture* fixture) {
 }
 
 void PhysicsWorld::WakeTouching(const b2Fixture* fixture) {
+  if (sleepers_ == 0) return;
   b2Body* body = const_cast<b2Body*>(fixture->GetBody());
   body->SetAwake(true);
   for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next) {

@@ -164,6 +164,7 @@ class PhysicsWorld {
   int velocityIterations_;
   int positionIterations_;
   BodyTable bodies_;
+  int sleepers_ = 0;  // bodies that may fall asleep; with none, nothing ever needs waking
   ColliderTable colliders_;
   ContactTracker tracker_;
   std::vector<std::unique_ptr<TileRowCollider>> tileMaps_;  // in creation order

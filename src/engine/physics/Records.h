@@ -23,6 +23,7 @@ struct BodyRecord {
   b2Vec2 pinPosition{0, 0};  // where a frozen body is kept
   float pinAngle = 0;
   bool ownedByTiles = false;             // the static body of a tile map: not the game's to destroy
+  bool maySleep = false;                 // a moving body that is allowed to fall asleep
   std::vector<std::uint32_t> colliders;  // indices, in the order they were added
 };
 
