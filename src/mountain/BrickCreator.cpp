@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/tiles/TileLayer.h"
 
 FP_REGISTER_KIND(game::BrickCreator)
 
@@ -53,14 +55,18 @@ void BrickCreator::Update() {
 }
 
 void BrickCreator::CollectCandidates(float climberY, float top) {
-  const engine::tiles::CellBounds b = brickMap->cellBounds();
-  for (int32_t z = b.min.z; z < b.min.z + b.size.z; ++z)
-    for (int32_t y = b.min.y; y < b.min.y + b.size.y; ++y)
-      for (int32_t x = b.min.x; x < b.min.x + b.size.x; ++x) {
-        const engine::Int3 p{x, y, z};
-        const float cy = brickMap->GetCellCenterWorld(p).y;
-        if (cy > climberY && cy < top && brickMap->HasTile(p) && !Listed(p)) tilePoses.push_back(p);
-      }
+  // Only used cells can be candidates, and a cell's centre height depends on its row alone: one
+  // height a row, then the row's bricks by x, bottom row first, as a scan of the bounds would.
+  const engine::tiles::TileLayer& layer = brickMap->Layer();
+  for (int32_t y : layer.RowIndices()) {
+    const std::span<const engine::tiles::RowEntry> row = layer.Row(y);
+    const float cy = brickMap->GetCellCenterWorld({row.front().x, y, 0}).y;
+    if (!(cy > climberY && cy < top)) continue;
+    for (const engine::tiles::RowEntry& cell : row) {
+      const engine::Int3 p{cell.x, y, 0};
+      if (!Listed(p)) tilePoses.push_back(p);
+    }
+  }
 }
 
 void BrickCreator::PruneCandidates(float climberY, float bottom) {
