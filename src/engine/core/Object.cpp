@@ -74,6 +74,10 @@ std::string Object::Path() const {
 
 void Object::MarkTransformChanged() {
   transformVersion_ = world_->NextTransformVersion();
+  if (!movedQueued_) {
+    movedQueued_ = true;
+    world_->QueueMoved(*this);
+  }
 }
 
 void Object::SetLocalPosition(Vec3 p) {

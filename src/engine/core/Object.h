@@ -97,6 +97,7 @@ class Object {
   std::string sourceTemplate_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool movedQueued_ = false;  // listed in the world's moved objects
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Transform local_;

@@ -202,6 +202,12 @@ std::vector<Object*> World::FindAllWithTag(const std::string& tag) const {
   return out;
 }
 
+void World::TakeMoved(std::vector<Object*>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (Object* o : out) o->movedQueued_ = false;
+}
+
 void World::RunPendingStarts() {
   // Starts queued while these run (objects created in a start step) run in the same pass.
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
@@ -235,6 +241,7 @@ void World::EndOfFrame() {
   std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed_; });
   std::erase_if(pendingStarts_, [](Behaviour* b) { return b->object().destroyed_; });
   std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
+  std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
   std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
 }
 

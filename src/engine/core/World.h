@@ -99,6 +99,12 @@ class World {
   void OnActivationChanged(Object& o, bool wasActive);
   void RootOrderChanged(Object& o, Object* oldParent);
   uint64_t NextTransformVersion() { return ++transformCounter_; }
+  void QueueMoved(Object& o) { moved_.push_back(&o); }
+
+  // The objects whose own placement changed since the last call, each once, in the order of
+  // their first change (an object's descendants moved with it but are not listed). For the one
+  // system that keeps copies of placements (physics), so it need not look at every object.
+  void TakeMoved(std::vector<Object*>& out);
 
  private:
   void EnterRecursive(Object& o, std::vector<Behaviour*>& loads);
@@ -126,6 +132,7 @@ class World {
   std::vector<Timed> timedDestroys_;
   bool anyDestroyed_ = false;
   uint64_t transformCounter_ = 0;
+  std::vector<Object*> moved_;
 };
 
 }  // namespace engine

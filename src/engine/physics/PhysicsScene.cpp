@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -92,9 +93,9 @@ void PhysicsScene::AddBody(RigidBody& rb) {
   e.id = physics_.CreateBody(def);
   if (rb.constraints == RigidBody::Constraints::FreezeAll)
     physics_.SetConstraints(e.id, Constraints::FreezeAll);
+  e.serial = nextBodySerial_++;
   e.syncedVersion = o.TransformVersion();
-  bodies_.emplace(&rb, e);
-  bodyOrder_.push_back(&rb);
+  bodyOrder_.push_back(&bodies_.emplace(&rb, e).first->second);
   if (!o.ActiveInHierarchy()) ActivityChanged(o);
 }
 
@@ -102,8 +103,9 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
   auto it = bodies_.find(&rb);
   if (it == bodies_.end()) return;
   physics_.DestroyBody(it->second.id);
+  std::erase(bodyOrder_, &it->second);
+  std::erase(placeQueue_, &it->second);
   bodies_.erase(it);
-  std::erase(bodyOrder_, &rb);
 }
 
 BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject) const {
@@ -153,10 +155,12 @@ void PhysicsScene::AddCollider(BoxCollider& c) {
   shape.enabled = c.enabled() && o.ActiveInHierarchy();
   shape.owner = o.id();
   e.shape = shape;
+  e.shapeVersion = o.TransformVersion();
+  e.shapeSize = c.size;
+  e.shapeOffset = c.offset;
   e.id = physics_.AddBox(e.body, shape);
   owners_[o.id()] = o.handle();
-  colliders_.emplace(&c, e);
-  colliderOrder_.push_back(&c);
+  colliderOrder_.push_back(&colliders_.emplace(&c, e).first->second);
 }
 
 void PhysicsScene::RemoveCollider(BoxCollider& c) {
@@ -164,8 +168,8 @@ void PhysicsScene::RemoveCollider(BoxCollider& c) {
   if (it == colliders_.end()) return;
   physics_.RemoveCollider(it->second.id);
   if (it->second.ownBody) physics_.DestroyBody(it->second.body);
+  std::erase(colliderOrder_, &it->second);
   colliders_.erase(it);
-  std::erase(colliderOrder_, &c);
 }
 
 void PhysicsScene::SetColliderEnabled(BoxCollider& c) {
@@ -246,25 +250,58 @@ void PhysicsScene::PrepareQuery() {
   SyncTiles();
 }
 
+void PhysicsScene::QueueBodiesUnder(Object& moved) {
+  // A body moves with any of its ancestors.
+  std::vector<Object*> stack{&moved};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (const auto& comp : o->components()) {
+      const auto* rb = dynamic_cast<const RigidBody*>(comp.get());
+      if (!rb) continue;
+      auto it = bodies_.find(rb);
+      if (it == bodies_.end() || it->second.queued) continue;
+      it->second.queued = true;
+      placeQueue_.push_back(&it->second);
+    }
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+}
+
 void PhysicsScene::PlaceMovedBodies() {
-  for (const RigidBody* key : bodyOrder_) {
-    BodyEntry& e = bodies_.at(key);
-    Object* o = e.object.get();
+  // Only bodies under objects moved since the last time can be out of step; they are placed in
+  // creation order, as Box2D's results depend on the order of its calls.
+  world_.TakeMoved(moved_);
+  for (Object* o : moved_)
+    if (!o->destroyed()) QueueBodiesUnder(*o);
+  if (placeQueue_.empty()) return;
+  std::sort(placeQueue_.begin(), placeQueue_.end(),
+            [](const BodyEntry* a, const BodyEntry* b) { return a->serial < b->serial; });
+  for (BodyEntry* e : placeQueue_) {
+    e->queued = false;
+    Object* o = e->object.get();
     if (!o) continue;
     const uint64_t v = o->TransformVersion();
-    if (v == e.syncedVersion) continue;
+    if (v == e->syncedVersion) continue;
     const Vec3 p = o->Position();
-    physics_.SetTransform(e.id, {p.x, p.y}, o->Rotation() * kDegToRad);
-    e.syncedVersion = v;
+    physics_.SetTransform(e->id, {p.x, p.y}, o->Rotation() * kDegToRad);
+    e->syncedVersion = v;
   }
+  placeQueue_.clear();
 }
 
 void PhysicsScene::PlaceBodies() {
   PlaceMovedBodies();
-  for (const BoxCollider* key : colliderOrder_) {
-    ColliderEntry& e = colliders_.at(key);
+  for (ColliderEntry* ep : colliderOrder_) {
+    ColliderEntry& e = *ep;
     Object* o = e.object.get();
     if (!o) continue;
+    const BoxCollider& c = *e.collider;
+    const uint64_t version = o->TransformVersion();
+    if (version == e.shapeVersion && c.size == e.shapeSize && c.offset == e.shapeOffset) continue;
+    e.shapeVersion = version;
+    e.shapeSize = c.size;
+    e.shapeOffset = c.offset;
     Object* bodyObject = o;
     if (e.ownBody) {
       const Vec3 p = o->Position();
@@ -275,7 +312,7 @@ void PhysicsScene::PlaceBodies() {
     } else if (RigidBody* rb = BodyFor(*o)) {
       bodyObject = &rb->object();
     }
-    BoxDef shape = ShapeOf(*e.collider, *bodyObject);
+    BoxDef shape = ShapeOf(c, *bodyObject);
     if (!SameShape(shape, e.shape)) {
       physics_.SetBox(e.id, shape.center, shape.halfSize, shape.angle);
       e.shape.center = shape.center;
@@ -286,8 +323,8 @@ void PhysicsScene::PlaceBodies() {
 }
 
 void PhysicsScene::ReadBackBodies() {
-  for (const RigidBody* key : bodyOrder_) {
-    BodyEntry& e = bodies_.at(key);
+  for (BodyEntry* ep : bodyOrder_) {
+    BodyEntry& e = *ep;
     Object* o = e.object.get();
     if (!o || e.rb->type == RigidBody::Type::Static) continue;
     const Vec2 p = physics_.Position(e.id);

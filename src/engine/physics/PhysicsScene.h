@@ -62,8 +62,10 @@ class PhysicsScene : public WorldSystem {
     RigidBody* rb = nullptr;
     ObjectHandle object;
     BodyId id;
+    uint64_t serial = 0;  // creation order
     uint64_t syncedVersion = 0;
     bool frozenByInactivity = false;
+    bool queued = false;  // in placeQueue_
   };
   struct ColliderEntry {
     BoxCollider* collider = nullptr;
@@ -72,6 +74,9 @@ class PhysicsScene : public WorldSystem {
     bool ownBody = false;  // a static body made just for this collider
     ColliderId id;
     BoxDef shape;
+    // What the shape was last worked out from: while these stay, so does the shape.
+    uint64_t shapeVersion = 0;
+    Vec2 shapeSize, shapeOffset;
   };
   struct TileEntry {
     tiles::TileMap* map = nullptr;
@@ -84,6 +89,7 @@ class PhysicsScene : public WorldSystem {
   BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject) const;
   void PlaceBodies();
   void PlaceMovedBodies();
+  void QueueBodiesUnder(Object& moved);
   void ReadBackBodies();
   void SyncTiles();
   void Deliver(const std::vector<ContactEvent>& events);
@@ -91,9 +97,12 @@ class PhysicsScene : public WorldSystem {
   World& world_;
   PhysicsWorld physics_;
   std::map<const RigidBody*, BodyEntry> bodies_;
-  std::vector<const RigidBody*> bodyOrder_;  // creation order, for deterministic sync
+  std::vector<BodyEntry*> bodyOrder_;  // creation order, for deterministic sync
+  uint64_t nextBodySerial_ = 0;
   std::map<const BoxCollider*, ColliderEntry> colliders_;
-  std::vector<const BoxCollider*> colliderOrder_;
+  std::vector<ColliderEntry*> colliderOrder_;
+  std::vector<Object*> moved_;          // scratch: the world's moved objects
+  std::vector<BodyEntry*> placeQueue_;  // scratch: bodies that may have been moved by code
   std::vector<TileEntry> tileMaps_;
   std::map<Owner, ObjectHandle> owners_;
 };
