@@ -156,5 +156,27 @@ TEST(PhysicsScene, TeleportsAndParentsKeepBodiesInStep) {
   EXPECT_LT(std::abs(r.Get<engine::physics::RigidBody>()->velocity().x), 0.5f);
 }
 
+TEST(PhysicsScene, RaysSeeABodyWhereItsAncestorsWereJustMoved) {
+  // Between steps a query places only bodies under objects moved since the last query; the body
+  // here sits two levels below the object that moves, and moves twice between two queries.
+  PhysicsFixture f;
+  f.Frames(30);
+  auto& w = f.world();
+  auto& carrier = w.NewObject("Carrier");
+  auto& holder = w.NewObject("Holder", &carrier);
+  auto& jumper = f.Named("Jumper");  // floats at (-1.9, 0)
+  jumper.SetParent(&holder);
+  const uint32_t players = engine::physics::LayerMaskOf(w, {"Player"});
+  auto hitAt = [&](float x) -> std::string {
+    auto hit = engine::physics::Raycast(w, {x, 1.0f}, {0, -1}, 2.0f, players);
+    return hit ? hit->object->name() : "";
+  };
+  for (float dx : {-1.0f, -1.5f, 0.4f}) {
+    carrier.SetPosition({dx, 0, 0});
+    EXPECT_EQ(hitAt(-1.9f + dx), "Jumper") << dx;
+    EXPECT_EQ(hitAt(-1.9f), "") << dx;
+  }
+}
+
 }  // namespace
 }  // namespace physicstest
