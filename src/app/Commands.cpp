@@ -46,11 +46,9 @@ int SaveSet(const Options& o, const std::string& dataDir, engine::Log& log) {
     return 2;
   }
   game::GameData d{values["levelNo"], values["highScore"], values["score"]};
-  game::SaveData::SaveGame(dataDir, d, log);
-  if (!game::SaveData::LoadGame(dataDir)) {
-    std::cerr << "frostpeak: save set: the save file could not be written\n";
-    return 1;
-  }
+  // A failed write has written its one line (why, and where) to the log and standard error; the
+  // old file is as it was.
+  if (!game::SaveData::SaveGame(dataDir, d, log)) return 1;
   std::cout << SaveJson(dataDir).dump(2) << "\n";
   return 0;
 }

@@ -17,10 +17,12 @@ bool SaveData::SaveExists(const std::string& dataDir) {
   return engine::PathExists(SavePath(dataDir));
 }
 
-void SaveData::SaveGame(const std::string& dataDir, const GameData& data, engine::Log& log) {
+bool SaveData::SaveGame(const std::string& dataDir, const GameData& data, engine::Log& log) {
   const std::string path = SavePath(dataDir);
   const std::string failure = engine::WriteFileAtomically(path, EncodeSave(data));
-  if (!failure.empty()) log.Write("Could not save progress to " + path + ": " + failure);
+  if (failure.empty()) return true;
+  log.Write("Could not save progress to " + path + ": " + failure);
+  return false;
 }
 
 std::optional<GameData> SaveData::LoadGame(const std::string& dataDir) {

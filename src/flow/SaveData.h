@@ -28,9 +28,9 @@ class SaveData {
   static bool SaveExists(const std::string& dataDir);
 
   // Replaces the save file with data. The old file stays whole until the new one is complete on
-  // disk; a failed write leaves it as it was, reports nothing to the caller and writes one line
-  // to log.
-  static void SaveGame(const std::string& dataDir, const GameData& data, engine::Log& log);
+  // disk; a failed write leaves it as it was and writes one line to log, which names why. Gives
+  // whether the record was written (the behaviours' form above ignores it; commands report it).
+  static bool SaveGame(const std::string& dataDir, const GameData& data, engine::Log& log);
 
   // The record in the save file, or none when the file is missing or cannot be read as one.
   static std::optional<GameData> LoadGame(const std::string& dataDir);

@@ -44,6 +44,25 @@ TEST(CommandLine, SaveCommandsWriteAndReadTheRecord) {
   EXPECT_EQ(RunGame({"save", "show", "--data-dir", d}).status, 1);
 }
 
+// A disk that is full when the record is written: the size limit fails every write of the game's
+// own files (it binds root too). Its output goes through a pipe, which the limit does not touch.
+TEST(CommandLine, SaveSetOnAFullDiskSaysSoAndKeepsTheOldRecord) {
+  const std::string d = FreshDir("save_full");
+  ASSERT_EQ(
+      RunGame({"save", "set", "levelNo=3", "highScore=30", "score=3", "--data-dir", d}).status, 0);
+  const Result r = testsupport::RunProgram(
+      "/bin/bash",
+      {"-c", "set -o pipefail; (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\") 2>&1 | cat",
+       FROSTPEAK_BINARY, "save", "set", "levelNo=4", "highScore=40", "score=4", "--data-dir", d});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(r.out.find("Could not save progress to " + d + "/save.rag: cannot write"),
+            std::string::npos)
+      << r.out;
+  auto show = nlohmann::json::parse(RunGame({"save", "show", "--data-dir", d}).out);
+  EXPECT_EQ(show["levelNo"], 3);
+}
+
 TEST(CommandLine, StoreCommandsKeepIntegersAndTexts) {
   const std::string d = FreshDir("store_cmd");
   ASSERT_EQ(RunGame({"store", "set", "BrickCount=7", "PickUpName=Carrot", "Quoted=\"12\"",

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/ScratchDir.h"
@@ -21,6 +25,24 @@ using testing_support::WriteBytes;
 
 const std::vector<uint8_t> kGarbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
 
+// The temporary files of the save file in dir.
+std::vector<std::string> Temporaries(const ScratchDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("save.rag.tmp", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// A process id that runs nothing: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) std::_Exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 TEST(SaveData, WritesTheRecordAndReadsItBack) {
   ScratchDir dir;
   engine::Log log = engine::Log::Capturing();
@@ -33,18 +55,58 @@ TEST(SaveData, WritesTheRecordAndReadsItBack) {
 
   EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{2, -30, -4}));
   EXPECT_EQ(ReadBytes(dir / "save.rag"), game::EncodeSave({2, -30, -4}));
-  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+  EXPECT_TRUE(Temporaries(dir).empty());
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(SaveData, LeftoverTemporaryFileDoesNotStopASave) {
+// A writer killed mid-save leaves its temporary file; the next save clears it away. One of a
+// writer still running, or anything that is not a plain file, is not ours to remove.
+TEST(SaveData, TemporaryFilesOfEndedWritersAreRemoved) {
   ScratchDir dir;
   engine::Log log = engine::Log::Capturing();
-  WriteBytes(dir / "save.rag.tmp", kGarbage);
-  SaveData::SaveGame(dir.path(), {5, 6, 7}, log);
+  const std::string dead = "save.rag.tmp-" + std::to_string(EndedProcess()) + "-1";
+  const std::string running = "save.rag.tmp-" + std::to_string(getppid()) + "-1";
+  const std::string deadDir = "save.rag.tmp-" + std::to_string(EndedProcess()) + "-2";
+  WriteBytes(dir / dead, kGarbage);
+  WriteBytes(dir / running, kGarbage);
+  fs::create_directories(dir / (deadDir + "/inside"));
+  EXPECT_TRUE(SaveData::SaveGame(dir.path(), {5, 6, 7}, log));
   EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{5, 6, 7}));
-  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+  std::vector<std::string> left = Temporaries(dir);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {running, deadDir};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// Writers at the same time, in one process or several, never share a temporary file: each save
+// reports success and the file always holds one whole record.
+TEST(SaveData, WritersAtTheSameTimeEachWriteAWholeRecord) {
+  ScratchDir dir;
+  constexpr int kWriters = 8, kSaves = 40;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      engine::Log log = engine::Log::Capturing();
+      for (int i = 0; i < kSaves; ++i) {
+        if (!SaveData::SaveGame(dir.path(), {w, i, -w}, log)) ++failed;
+      }
+    });
+  }
+  int torn = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (SaveData::SaveExists(dir.path()) && !SaveData::LoadGame(dir.path())) ++torn;
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(torn, 0);
+  const auto last = SaveData::LoadGame(dir.path());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->highScore, kSaves - 1);
+  EXPECT_EQ(last->score, -last->levelNo);
+  EXPECT_TRUE(Temporaries(dir).empty());
 }
 
 // Each of these fails whoever runs the tests, root included.
@@ -54,8 +116,6 @@ TEST(SaveData, FailedWriteKeepsTheOldFileAndLogsOneLine) {
     void (*arrange)(const ScratchDir&);
     bool oldFileReadable;
   } cases[] = {
-      {"temporary path is a directory",
-       [](const ScratchDir& d) { fs::create_directories(d / "save.rag.tmp/inside"); }, true},
       {"save file path is a directory",
        [](const ScratchDir& d) {
          fs::remove(d / "save.rag");
@@ -69,17 +129,16 @@ TEST(SaveData, FailedWriteKeepsTheOldFileAndLogsOneLine) {
     SaveData::SaveGame(dir.path(), {3, 300, 30}, log);
     c.arrange(dir);
 
-    SaveData::SaveGame(dir.path(), {4, 400, 40}, log);
+    EXPECT_FALSE(SaveData::SaveGame(dir.path(), {4, 400, 40}, log)) << c.what;
 
     ASSERT_EQ(log.Lines().size(), 1u) << c.what;
     EXPECT_NE(log.Lines()[0].find("save.rag"), std::string::npos) << log.Lines()[0];
     if (c.oldFileReadable) {
       EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{3, 300, 30})) << c.what;
-      EXPECT_TRUE(fs::exists(dir / "save.rag.tmp/inside")) << "someone else's directory is kept";
     } else {
       EXPECT_TRUE(fs::exists(dir / "save.rag/inside")) << c.what;
-      EXPECT_FALSE(fs::exists(dir / "save.rag.tmp")) << c.what;
     }
+    EXPECT_TRUE(Temporaries(dir).empty()) << c.what;
   }
 }
 
@@ -98,8 +157,8 @@ TEST(SaveData, SaveIntoMissingDirectoryLogsOneLine) {
   const rlimit limit{40, 40};
   setrlimit(RLIMIT_FSIZE, &limit);
   engine::Log log = engine::Log::Capturing();
-  SaveData::SaveGame(dir, {4, 400, 40}, log);
-  std::_Exit(log.Lines().size() == 1 ? 0 : 1);
+  const bool saved = SaveData::SaveGame(dir, {4, 400, 40}, log);
+  std::_Exit(!saved && log.Lines().size() == 1 ? 0 : 1);
 }
 
 TEST(SaveData, WriteCutShortKeepsTheOldFile) {
@@ -109,7 +168,7 @@ TEST(SaveData, WriteCutShortKeepsTheOldFile) {
   SaveData::SaveGame(dir.path(), {3, 300, 30}, setup);
   EXPECT_EXIT(SaveUnderSizeLimit(dir.path()), testing::ExitedWithCode(0), "");
   EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{3, 300, 30}));
-  EXPECT_FALSE(fs::exists(dir / "save.rag.tmp"));
+  EXPECT_TRUE(Temporaries(dir).empty());
 }
 
 constexpr std::time_t kNoon = 1735732800;  // 2025-01-01 12:00:00 UTC

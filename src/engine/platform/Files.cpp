@@ -1,10 +1,14 @@
 #include "engine/platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace engine {
@@ -42,6 +46,41 @@ int FsyncRetrying(int fd) {
     if (errno != EINTR) return errno;
   }
   return 0;
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files are named <file>.tmp-<pid>-<serial>: unique to one write, so two writers (two
+// processes, or two threads) never share one, and a file left by a writer that died can be told
+// from one still being written.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned long> serial{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+}
+
+// Removes the temporary files of path that writers which no longer run have left behind.
+void RemoveLeftTemporaries(const std::string& path) {
+  const std::string prefix = BaseNameOf(path) + ".tmp-";
+  const std::string dir = DirectoryOf(path);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.rfind(prefix, 0) != 0) continue;
+    const char* first = name.c_str() + prefix.size();
+    const char* last = name.c_str() + name.size();
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(first, last, pid);
+    if (ec != std::errc() || end == last || *end != '-' || pid <= 0) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string file = dir + "/" + name;
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+  }
+  ::closedir(d);
 }
 
 }  // namespace
@@ -83,10 +122,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_
 }
 
 std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  // A temporary file left by an earlier crash is ours to replace. Anything else there (a
-  // directory, say) makes the exclusive create below fail, and is left alone.
-  ::unlink(temp.c_str());
+  RemoveLeftTemporaries(path);
+  const std::string temp = TemporaryName(path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Reason("cannot create " + temp, errno);
 

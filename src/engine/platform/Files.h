@@ -17,10 +17,12 @@ bool PathExists(const std::string& path);
 // be read, or is larger than maxBytes.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes);
 
-// Replaces path with bytes: writes path + ".tmp" in the same directory, flushes it to disk,
-// renames it over path and flushes the directory. Either path keeps its old content or it holds
-// all of bytes. On failure the temporary file this call made is removed and the reason is
-// returned; on success the result is "".
+// Replaces path with bytes: writes a temporary file of its own in the same directory
+// (path + ".tmp-<pid>-<serial>"), flushes it to disk, renames it over path and flushes the
+// directory. Either path keeps its old content or it holds all of bytes, whoever else writes it at
+// the same time. On failure the temporary file this call made is removed and the reason is
+// returned; on success the result is "". Temporary files of path left by processes that no longer
+// run are removed first.
 std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 enum class RenameResult { Done, TargetExists, Failed };
