@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "engine/core/SceneError.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DataDirLock.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ int Main(const std::vector<std::string>& args) {
   try {
     const std::string dataDir = engine::ResolveDataDir(o.dataDir);
     if (o.command != Options::Command::Play) return RunSaveOrStoreCommand(o, dataDir);
+    const engine::DataDirLock lock(dataDir);  // held for the whole run
     return o.headless ? RunHeadless(o, dataDir) : RunWindow(o, dataDir);
   } catch (const engine::SceneError& e) {
     std::cerr << "frostpeak: " << e.what() << "\n";
