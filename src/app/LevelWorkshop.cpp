@@ -13,7 +13,15 @@ namespace app {
 namespace fs = std::filesystem;
 
 std::string LevelWorkshop::AssetsOf(const std::string& sceneFile) {
-  return fs::absolute(fs::path(sceneFile)).parent_path().parent_path().string();
+  fs::path scenes = fs::path(sceneFile).parent_path();
+  if (scenes.empty()) scenes = ".";
+  std::string assets = (scenes / "..").lexically_normal().string();
+  while (assets.size() > 1 && assets.back() == '/') assets.pop_back();
+  return assets;
+}
+
+std::unique_ptr<engine::World> LevelWorkshop::NewWorld(const std::string& name) {
+  return std::make_unique<engine::World>(name, services_, time_.clock());
 }
 
 LevelWorkshop::LevelWorkshop(const std::string& sceneFile, const std::string& assetsDir)

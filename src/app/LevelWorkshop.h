@@ -38,6 +38,9 @@ class LevelWorkshop {
   engine::Templates& templates() { return *templates_; }
   engine::Services& services() { return services_; }
 
+  // An empty scene over the same services (for copying templates to see that they load).
+  std::unique_ptr<engine::World> NewWorld(const std::string& name);
+
   // The assets folder a scene file belongs to when none is given.
   static std::string AssetsOf(const std::string& sceneFile);
 

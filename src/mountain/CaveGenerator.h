@@ -56,6 +56,13 @@ class CaveGenerator : public engine::Behaviour {
   // wrong with it. The two operations do nothing on a configuration that fails this.
   std::string Validate() const;
 
+  // A floor's name is its number, in decimal.
+  static bool IsFloorName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+      if (c < '0' || c > '9') return false;
+    return true;
+  }
   // The row a floor is painted on, and the height its object stands at.
   static int32_t FloorRow(int32_t floor) { return kRowsPerFloor * floor + kFirstRow; }
   static float FloorHeight(int32_t floor) { return 0.48f * static_cast<float>(floor) - 0.44f; }

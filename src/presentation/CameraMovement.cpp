@@ -11,14 +11,6 @@ FP_REGISTER_KIND(game::CameraMovement)
 
 namespace game {
 
-namespace {
-constexpr float kFirstLine = 0.75f;  // the height for floor 3
-constexpr float kDepth = -10.0f;
-constexpr float kRise = 0.48f;       // one floor, outside the bonus stage
-constexpr float kBonusRise = 0.55f;  // one floor of the bonus stage
-constexpr float kCeiling = 2.66f;    // the highest outside the bonus stage
-}  // namespace
-
 void CameraMovement::Start() {
   if (target) player = target->Get<Player>();
 }

@@ -18,6 +18,11 @@ class CameraMovement : public engine::Behaviour {
 
   // World units per second of real time.
   static constexpr float kSpeed = 2.0f;
+  static constexpr float kFirstLine = 0.75f;  // the height for floor 3
+  static constexpr float kDepth = -10.0f;
+  static constexpr float kRise = 0.48f;       // one floor, outside the bonus stage
+  static constexpr float kBonusRise = 0.55f;  // one floor of the bonus stage
+  static constexpr float kCeiling = 2.66f;    // the highest outside the bonus stage
 
   void Fields(engine::FieldVisitor& v) override {
     v("target", target);

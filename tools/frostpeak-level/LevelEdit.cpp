@@ -56,13 +56,6 @@ game::CaveGenerator& TheBuilder(engine::World& w) {
   return *found;
 }
 
-bool IsDecimal(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // The builder's children that an earlier run made: floors (named by their number, or copies of a
 // floor template) and bonus walls.
 std::vector<const engine::Object*> StoredFloors(game::CaveGenerator& g) {
@@ -71,7 +64,8 @@ std::vector<const engine::Object*> StoredFloors(game::CaveGenerator& g) {
   made.erase("");
   std::vector<const engine::Object*> floors;
   for (const engine::Object* child : g.object().children())
-    if (IsDecimal(child->name()) || made.count(child->sourceTemplate())) floors.push_back(child);
+    if (game::CaveGenerator::IsFloorName(child->name()) || made.count(child->sourceTemplate()))
+      floors.push_back(child);
   return floors;
 }
 

@@ -2,6 +2,7 @@
 //
 //   frostpeak-level SCENE_FILE [--assets DIR] [--floor-count N] [--cave-types 0,0,1,...]
 //                   OPERATION...
+//   frostpeak-level SCENE_FILE [--assets DIR] check
 //
 // See README.md next to this file.
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelCheck.h"
 #include "LevelEdit.h"
 
 namespace {
@@ -17,8 +19,10 @@ namespace {
 const char* const kUsage =
     "usage: frostpeak-level SCENE_FILE [--assets DIR] [--floor-count N] [--cave-types 0,0,1,...]\n"
     "                       OPERATION...\n"
+    "       frostpeak-level SCENE_FILE [--assets DIR] check\n"
     "operations, run in the order given: set-caves | generate-caves | paint-tiles |\n"
-    "                                    remove-tiles | remove-caves\n";
+    "                                    remove-tiles | remove-caves\n"
+    "check: validates a built level; one line per problem, exit status 1 if there is any\n";
 
 bool ParseInt(const std::string& text, int& value) {
   const char* first = text.data();
@@ -51,6 +55,7 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   leveltool::Request request;
+  bool check = false;
   const auto& known = leveltool::OperationNames();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -78,6 +83,8 @@ int main(int argc, char** argv) {
       return Usage("unknown option " + a);
     } else if (request.sceneFile.empty()) {
       request.sceneFile = a;
+    } else if (a == "check") {
+      check = true;
     } else if (std::find(known.begin(), known.end(), a) != known.end()) {
       request.operations.push_back(a);
     } else {
@@ -85,6 +92,11 @@ int main(int argc, char** argv) {
     }
   }
   if (request.sceneFile.empty()) return Usage("no scene file given");
+  if (check) {
+    if (!request.operations.empty() || request.floorCount || request.caveTypes)
+      return Usage("check runs on its own, with no operation or setting");
+    return leveltool::CheckLevel(request.sceneFile, request.assetsDir, std::cout, std::cerr);
+  }
   if (request.operations.empty() && !request.floorCount && !request.caveTypes)
     return Usage("nothing to do: give an operation or a setting");
   return leveltool::Run(request, std::cout, std::cerr);
