@@ -85,6 +85,14 @@ class PaintTool : public ::testing::Test {
     std::ofstream(map_) << R"({"type": "map", "orientation": "orthogonal", "infinite": true,
       "tilewidth": 8, "tileheight": 8,
       "tilesets": [{"firstgid": 1, "source": "../tiles/tiles.tsj"}], "layers": []})";
+    // The level whose grid reads the map: two tile maps, and a camera that shows rows -16 to 9.
+    fs::create_directories(root_ / "scenes");
+    std::ofstream(root_ / "scenes/level.json") << R"({"objects": [
+      {"name": "Grid", "components": [{"kind": "Grid", "mapFile": "maps/level.tmj"}],
+       "children": [{"name": "BrickMap", "components": [{"kind": "TileMap"}]},
+                    {"name": "ConveyorLeftBrick", "components": [{"kind": "TileMap"}]}]},
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, -0.21, -10],
+       "components": [{"kind": "Camera"}]}]})";
   }
   ToolRun Paint(const std::string& list) {
     std::ofstream(root_ / "list.paint") << list;
@@ -117,6 +125,19 @@ TEST_F(PaintTool, RefusesABadListWithoutWriting) {
     const char* says;
   };
   for (const Bad& b : {Bad{"paint BrickMap -9 -12 11 NoSuchTile\n", "NoSuchTile"},
+                       Bad{"\npaint BrickMap -9 -12 11 GrassBrik\n",
+                           "list.paint:2: \"GrassBrik\" is not a tile of the tile set; the nearest "
+                           "are \"GrassBrick\""},
+                       Bad{"paint ConveyorLeftBrick -9 0 3 ConveyorLeft\n",
+                           "nearest are \"ConveyorLeftIce\", \"ConveyorLeftDirt\" or "
+                           "\"ConveyorLeftGrass\" (animated tiles go by their animation's name)"},
+                       Bad{"paint BrikMap -9 -12 11 GrassBrick\n",
+                           "list.paint:1: the game reads no layer \"BrikMap\" (no tile map of the "
+                           "grid in"},
+                       Bad{"clear BrikMap -9 -12 11\n", "did you mean \"BrickMap\"?"},
+                       Bad{"paint BrickMap 100000 0 1 Steel\n",
+                           "list.paint:1: row 100000 lies outside the level, whose rows run from "
+                           "-16 to 9 (what its camera can show"},
                        Bad{"paint BrickMap -9 -12 11\n", ":1: paint takes"},
                        Bad{"fill BrickMap -9 0 1 Steel\n", "unknown step 'fill'"},
                        Bad{"clear BrickMap x 0 1\n", "whole numbers"},
@@ -126,6 +147,34 @@ TEST_F(PaintTool, RefusesABadListWithoutWriting) {
     EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(map_), before) << b.list;
   }
+}
+
+TEST_F(PaintTool, RefusesEveryBadLineAtOnce) {
+  const ToolRun r = Paint(
+      "paint BrickMap -9 -12 11 GrassBrick\n"
+      "paint Bricks -9 -12 11 GrassBrick\n"
+      "paint BrickMap -30 -12 11 Grass\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("list.paint:2: the game reads no layer \"Bricks\""), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("list.paint:3: row -30 lies outside the level"), std::string::npos);
+  EXPECT_NE(r.err.find("list.paint:3: \"Grass\" is not a tile"), std::string::npos);
+  EXPECT_NE(r.err.find("nothing was painted"), std::string::npos);
+}
+
+TEST_F(PaintTool, NeedsTheSceneThatReadsTheMap) {
+  fs::remove(root_ / "scenes/level.json");
+  const ToolRun r = Paint("paint BrickMap -9 -12 11 GrassBrick\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("name the scene whose grid reads the map: --scene FILE"), std::string::npos)
+      << r.err;
+  fs::create_directories(root_ / "elsewhere");
+  std::ofstream(root_ / "elsewhere/other.json")
+      << R"({"objects": [{"name": "Grid", "components": [{"kind": "Grid", "mapFile": "maps/x.tmj"}]}]})";
+  const ToolRun other = RunTool("fp-paint", {map_.string(), (root_ / "list.paint").string(),
+                                             "--scene", (root_ / "elsewhere/other.json").string()});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("reads the map"), std::string::npos) << other.err;
 }
 
 }  // namespace

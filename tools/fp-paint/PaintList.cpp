@@ -30,6 +30,7 @@ std::vector<PaintStep> ReadPaintList(std::istream& in, const std::string& source
       throw std::runtime_error(source + ":" + std::to_string(number) + ": " + problem);
     };
     PaintStep step;
+    step.line = number;
     if (w[0] == "paint") {
       if (w.size() != 6) fail("paint takes <layer> <row> <from x> <to x> <tile name>");
       step.tile = w[5];

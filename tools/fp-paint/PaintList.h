@@ -17,6 +17,7 @@ struct PaintStep {
   std::string layer;
   int32_t row = 0, fromX = 0, toX = 0;
   std::string tile;  // empty for a clear
+  int line = 0;      // in the list, from 1
 };
 
 // Throws std::runtime_error "<source>:<line>: <problem>".

@@ -1,32 +1,59 @@
 // fp-paint: paints a list of tile rows onto a level's map file: the rows the level builder does
 // not paint (conveyors, vertical steel, decoration).
 //
-//   fp-paint MAP_TMJ PAINT_LIST
+//   fp-paint MAP_TMJ PAINT_LIST [--scene SCENE]
 //
-// The map file keeps everything else it holds; a layer the list names that the map lacks is
-// added. See PaintList.h for the list's lines. Nothing is written when a step is refused.
+// The level scene whose grid reads the map (by default the scene of the same name beside the
+// map's folder: maps/3.tmj belongs to scenes/3.json) says what the list may paint: layers the
+// game reads, rows inside the level, tiles the tile set names. Every line that breaks one of those
+// is refused with its file and line; then nothing is written. The map file keeps everything else
+// it holds, and is replaced only once it has been written in full. See PaintList.h for the lines.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "PaintList.h"
+#include "PaintRules.h"
 #include "engine/tiles/TileLayer.h"
 #include "engine/tiles/TileSet.h"
 #include "engine/tiles/TiledMap.h"
 
+namespace {
+
+const char* const kUsage = "usage: fp-paint MAP_TMJ PAINT_LIST [--scene SCENE]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::cout << "usage: fp-paint MAP_TMJ PAINT_LIST\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kUsage;
     return 0;
   }
-  if (argc != 3) {
-    std::cerr << "usage: fp-paint MAP_TMJ PAINT_LIST\n";
+  std::string scene;
+  if (args.size() == 4 && args[2] == "--scene") {
+    scene = args[3];
+    args.resize(2);
+  }
+  if (args.size() != 2) {
+    std::cerr << kUsage;
     return 2;
   }
+  const std::string mapFile = args[0], listFile = args[1];
+  const std::string temp = mapFile + ".tmp";
   try {
-    std::ifstream in(argv[2]);
-    if (!in) throw std::runtime_error(std::string(argv[2]) + ": cannot open");
-    const auto steps = fppaint::ReadPaintList(in, argv[2]);
-    auto map = engine::tiles::TiledMap::Load(argv[1]);
+    std::ifstream in(listFile);
+    if (!in) throw std::runtime_error(listFile + ": cannot open");
+    const auto steps = fppaint::ReadPaintList(in, listFile);
+    const fppaint::PaintRules rules =
+        fppaint::RulesFor(mapFile, scene.empty() ? fppaint::SceneOfMap(mapFile) : scene);
+    const std::vector<std::string> refused = fppaint::Refusals(steps, rules, listFile);
+    if (!refused.empty()) {
+      for (const std::string& line : refused) std::cerr << "fp-paint: " << line << "\n";
+      std::cerr << "fp-paint: nothing was painted\n";
+      return 1;
+    }
+    auto map = engine::tiles::TiledMap::Load(mapFile);
     size_t cells = 0;
     for (const fppaint::PaintStep& s : steps) {
       engine::tiles::TileId id = 0;
@@ -47,11 +74,14 @@ int main(int argc, char** argv) {
         ++cells;
       }
     }
-    map.Save(argv[1]);
-    std::cout << "painted " << cells << " cells in " << steps.size() << " steps onto " << argv[1]
+    map.Save(temp);
+    std::filesystem::rename(temp, mapFile);
+    std::cout << "painted " << cells << " cells in " << steps.size() << " steps onto " << mapFile
               << "\n";
     return 0;
   } catch (const std::exception& e) {
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
     std::cerr << "fp-paint: " << e.what() << "\n";
     return 1;
   }
