@@ -1,5 +1,6 @@
 // The command line as players, level authors and tests use it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,28 @@ TEST(CommandLine, SaveSetOnAFullDiskSaysSoAndKeepsTheOldRecord) {
       << r.out;
   auto show = nlohmann::json::parse(RunGame({"save", "show", "--data-dir", d}).out);
   EXPECT_EQ(show["levelNo"], 3);
+}
+
+// A FIFO in place of the save file or the log: nothing waits on it. The save is moved aside (not
+// a record) and the game starts afresh; a log that is not a plain file is left out.
+TEST(CommandLine, FifosInPlaceOfTheGamesFilesDoNotHangIt) {
+  for (const char* name : {"save.rag", "frostpeak.log"}) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"save", "show"}, {"--headless", "--frames", "1"}}) {
+      const std::string d = FreshDir("fifo");
+      ASSERT_EQ(mkfifo((d + "/" + name).c_str(), 0644), 0);
+      std::vector<std::string> args = {"10", FROSTPEAK_BINARY};
+      args.insert(args.end(), command.begin(), command.end());
+      args.insert(args.end(), {"--data-dir", d});
+      const Result r = testsupport::RunProgram("/usr/bin/timeout", args);
+      // save show finds no record in either case.
+      EXPECT_EQ(r.status, command[0] == "save" ? 1 : 0) << name << " " << command[0] << "\n"
+                                                        << r.err;
+      if (command[0] != "save") {
+        EXPECT_EQ(RunGame({"save", "show", "--data-dir", d}).status, 0) << name;
+      }
+    }
+  }
 }
 
 TEST(CommandLine, StoreCommandsKeepIntegersAndTexts) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,13 @@ Log::Log() = default;
 
 Log::Log(const std::string& dataDir) {
   const std::string path = dataDir + "/frostpeak.log";
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Only a plain file is appended to: a FIFO there would block the open (or every line).
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+  struct stat st;
+  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 Log Log::Capturing() {
