@@ -1,5 +1,7 @@
 #include "engine/core/FieldJson.h"
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/core/AssetCatalog.h"
@@ -60,15 +62,13 @@ class Reader : public FieldVisitor {
   void Visit(const char* name, int32_t& v) override {
     if (const json* j = Node(name)) {
       if (!j->is_number_integer()) WrongType(name, *j, "an integer");
-      const auto x = j->get<int64_t>();
-      if (x < INT32_MIN || x > INT32_MAX) Fail(name, "integer out of the 32-bit range");
-      v = static_cast<int32_t>(x);
+      v = Int32(name, *j);
     }
   }
   void Visit(const char* name, float& v) override {
     if (const json* j = Node(name)) {
       if (!j->is_number()) WrongType(name, *j, "a number");
-      v = j->get<float>();
+      v = Float(name, *j);
     }
   }
   void Visit(const char* name, std::string& v) override {
@@ -80,20 +80,20 @@ class Reader : public FieldVisitor {
   void Visit(const char* name, Vec2& v) override {
     if (const json* j = Node(name)) {
       Numbers(name, *j, 2, 2);
-      v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+      v = {Float(name, (*j)[0]), Float(name, (*j)[1])};
     }
   }
   void Visit(const char* name, Vec3& v) override {
     if (const json* j = Node(name)) {
       Numbers(name, *j, 2, 3);
-      v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0.f};
+      v = {Float(name, (*j)[0]), Float(name, (*j)[1]), j->size() > 2 ? Float(name, (*j)[2]) : 0.f};
     }
   }
   void Visit(const char* name, Color& v) override {
     if (const json* j = Node(name)) {
       Numbers(name, *j, 3, 4);
-      v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-           j->size() > 3 ? (*j)[3].get<float>() : 1.f};
+      v = {Float(name, (*j)[0]), Float(name, (*j)[1]), Float(name, (*j)[2]),
+           j->size() > 3 ? Float(name, (*j)[3]) : 1.f};
     }
   }
   void Visit(const char* name, Int3& v) override {
@@ -102,8 +102,7 @@ class Reader : public FieldVisitor {
         WrongType(name, *j, "[x, y] or [x, y, z]");
       for (auto& e : *j)
         if (!e.is_number_integer()) WrongType(name, *j, "a list of integers");
-      v = {(*j)[0].get<int32_t>(), (*j)[1].get<int32_t>(),
-           j->size() > 2 ? (*j)[2].get<int32_t>() : 0};
+      v = {Int32(name, (*j)[0]), Int32(name, (*j)[1]), j->size() > 2 ? Int32(name, (*j)[2]) : 0};
     }
   }
   void Visit(const char* name, ObjectHandle& v) override {
@@ -238,6 +237,19 @@ class Reader : public FieldVisitor {
                 "a list of " + std::to_string(min) +
                     (min == max ? "" : " to " + std::to_string(max)) + " numbers");
   }
+  float Float(const char* name, const json& j) const {
+    const std::optional<float> v = FloatOf(j);
+    if (!v) Fail(*name ? name : "", "number out of range");
+    return *v;
+  }
+  int32_t Int32(const char* name, const json& j) const {
+    // Integers above the signed 64-bit range are kept unsigned; either way, compare unconverted.
+    const bool inRange = j.is_number_unsigned()
+                             ? j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                             : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    if (!inRange) Fail(*name ? name : "", "integer out of the 32-bit range");
+    return static_cast<int32_t>(j.get<int64_t>());
+  }
   Object* ResolveObject(const char* name, const json& j) const {
     if (!j.is_string()) WrongType(name, j, "an object path");
     const std::string path = j.get<std::string>();
@@ -309,6 +321,12 @@ class Writer : public FieldVisitor {
 };
 
 }  // namespace
+
+std::optional<float> FloatOf(const json& number) {
+  const double d = number.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
 
 void ReadFields(Component& c, const json& fields, const FieldReadContext& ctx) {
   if (!fields.is_object())

@@ -2,6 +2,7 @@
 // Reading and writing component fields as JSON, through each kind's one field list.
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,9 @@ struct FieldReadContext {
 // skipped). Throws SceneError on an unknown field, a value of the wrong type or a missing
 // reference.
 void ReadFields(Component& c, const nlohmann::json& fields, const FieldReadContext& ctx);
+
+// The number as a float, or none when it lies beyond the float range (it would be an infinity).
+std::optional<float> FloatOf(const nlohmann::json& number);
 
 // Writes every field of `c` (object references as paths).
 nlohmann::ordered_json WriteFields(Component& c);

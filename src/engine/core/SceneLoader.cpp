@@ -33,6 +33,12 @@ void CheckKeys(const json& obj, const std::set<std::string>& allowed, const std:
     if (!allowed.count(it.key())) throw SceneError(file, path, it.key(), "unknown object property");
 }
 
+float ReadFloat(const json& j, const std::string& file, const std::string& path, const char* key) {
+  const std::optional<float> v = FloatOf(j);
+  if (!v) throw SceneError(file, path, key, "number out of range");
+  return *v;
+}
+
 Vec3 ReadVec3(const json& j, const std::string& file, const std::string& path, const char* key,
               Vec3 fallback) {
   auto it = j.find(key);
@@ -41,8 +47,8 @@ Vec3 ReadVec3(const json& j, const std::string& file, const std::string& path, c
   if (ok)
     for (auto& e : *it) ok = ok && e.is_number();
   if (!ok) throw SceneError(file, path, key, "expected a list of 2 or 3 numbers");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(),
-          it->size() > 2 ? (*it)[2].get<float>() : fallback.z};
+  return {ReadFloat((*it)[0], file, path, key), ReadFloat((*it)[1], file, path, key),
+          it->size() > 2 ? ReadFloat((*it)[2], file, path, key) : fallback.z};
 }
 
 std::string ReadText(const json& j, const std::string& file, const std::string& path,
@@ -67,7 +73,7 @@ void SceneBuilder::ApplyPlacement(Object& o, const json& obj, const std::string&
   o.local_.scale = ReadVec3(obj, file, path, "scale", o.local_.scale);
   if (auto it = obj.find("rotation"); it != obj.end()) {
     if (!it->is_number()) throw SceneError(file, path, "rotation", "expected a number");
-    o.local_.rotation = it->get<float>();
+    o.local_.rotation = ReadFloat(*it, file, path, "rotation");
   }
 }
 
@@ -142,6 +148,16 @@ Object& SceneBuilder::BuildInstance(const json& obj, Object* parent, Object* bas
 Object& SceneBuilder::BuildAny(const json& obj, Object* parent, Object* base, bool selfIsBase,
                                const std::string& parentPath, const std::string& file) {
   if (!obj.is_object()) throw SceneError(file, parentPath, "", "expected an object");
+  // Each level of children (and of templates placed inside templates) is one more call here.
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
+  if (depth_ > kMaxNesting) {
+    throw SceneError(file, parentPath, "children",
+                     "objects nested more than " + std::to_string(kMaxNesting) + " deep");
+  }
   if (obj.contains("template"))
     return BuildInstance(obj, parent, base, selfIsBase, parentPath, file);
   const std::string path = Join(parentPath, ReadText(obj, file, parentPath, "name", ""));
@@ -182,7 +198,7 @@ void LoadSceneFile(World& w, const std::string& file) {
   json j;
   try {
     j = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number no double holds
     throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())

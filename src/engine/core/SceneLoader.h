@@ -24,6 +24,10 @@ class Component;
 
 class SceneBuilder {
  public:
+  // How deep objects may nest (children, and templates inside templates): far more than any
+  // scene needs, and far less than would run the stack out while building.
+  static constexpr int kMaxNesting = 256;
+
   SceneBuilder(World& w, std::string file) : world_(w), file_(std::move(file)) {}
   // Builds one object tree (not yet in play). `base` is what references inside it are relative
   // to: null for the scene root.
@@ -57,6 +61,7 @@ class SceneBuilder {
   std::string file_;
   std::vector<Pending> pending_;
   std::vector<std::string> templateStack_;
+  int depth_ = 0;
 };
 
 // Loads a scene file into an empty world: objects, fields and engine hooks. The behaviours' load

@@ -28,7 +28,7 @@ const nlohmann::json& Templates::Get(const std::string& name) const {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number no double holds
     throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
   if (!j.is_object()) throw SceneError(file, "", "", "a template holds one object");

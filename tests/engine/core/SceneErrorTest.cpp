@@ -13,9 +13,18 @@ namespace {
 
 struct BadScene {
   const char* what;
-  const char* content;
+  std::string content;
   std::vector<std::string> mustMention;
 };
+
+// An object with `depth` levels of children below it, each named "n".
+std::string Nested(int depth) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+  s += R"({"name": "leaf"})";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
 
 class SceneErrors : public ::testing::TestWithParam<BadScene> {};
 
@@ -73,7 +82,32 @@ INSTANTIATE_TEST_SUITE_P(
             {"Probe.spawnOnStart", "Ghost"}},
         BadScene{"unknown object property",
                  R"({"objects": [{"name": "A", "posiiton": [0, 0]}]})",
-                 {"posiiton"}}));
+                 {"posiiton"}},
+        // Far deeper than any scene: building it must not run the stack out.
+        BadScene{"children nested 20,000 deep", Nested(20000), {"n/n/n", "children", "deep"}},
+        // Numbers beyond what a float holds would reach the physics as infinities.
+        BadScene{"position beyond float range",
+                 R"({"objects": [{"name": "A", "position": [1e39, 0]}]})",
+                 {"\"A\"", "position", "out of range"}},
+        BadScene{"rotation beyond float range",
+                 R"({"objects": [{"name": "A", "rotation": -3.5e38}]})",
+                 {"\"A\"", "rotation", "out of range"}},
+        BadScene{
+            "field beyond float range",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "speed": 1e300}]}]})",
+            {"Probe.speed", "out of range"}},
+        BadScene{"number beyond double range",
+                 R"({"objects": [{"name": "A", "scale": [1e400, 1]}]})",
+                 {"not valid JSON", "1e400"}}));
+
+TEST(SceneNesting, ARealisticallyDeepSceneStillLoads) {
+  const std::string dir = ::testing::TempDir() + "/fp_deep_scene";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/Deep.json") << Nested(60);
+  EngineFixture f;
+  engine::Engine e(f.engine->services(), dir);
+  EXPECT_NO_THROW(e.Start("Deep"));
+}
 
 }  // namespace
 }  // namespace enginetest
