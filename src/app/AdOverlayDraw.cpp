@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/SpriteLibrary.h"
+
 namespace app {
 
 using engine::Color;
@@ -35,7 +37,7 @@ UiDraw Text(Rect r, std::string text, float size, Color c) {
 }  // namespace
 
 void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSize,
-                   engine::render::DrawList& frame) {
+                   const engine::render::SpriteLibrary& sprites, engine::render::DrawList& frame) {
   if (!overlay.active) return;
   const Color ink{1, 1, 1, 1};
   const float left = (canvasSize.x - 1200) / 2;
@@ -53,6 +55,25 @@ void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSiz
   const Rect close = engine::ads::AdCloseButton(canvasSize);
   frame.ui.push_back(Solid(close, {0.85f, 0.2f, 0.2f, 1}));
   frame.ui.push_back(Text({close.x, close.y + 20, close.w, 100}, "X", 96, ink));
+  // The focus's corners, as the scenes' own highlights draw them: 40 units, 12 outside the button.
+  constexpr float kCorner = 40, kMargin = 12;
+  const float x0 = close.x - kMargin, x1 = close.x + close.w + kMargin - kCorner;
+  const float y0 = close.y - kMargin, y1 = close.y + close.h + kMargin - kCorner;
+  const struct {
+    const char* sprite;
+    float x, y;
+  } corners[] = {{"hud/FocusCorner", x0, y1},
+                 {"hud/FocusCornerTR", x1, y1},
+                 {"hud/FocusCornerBL", x0, y0},
+                 {"hud/FocusCornerBR", x1, y0}};
+  for (const auto& c : corners) {
+    UiDraw d;
+    d.rect = {c.x, c.y, kCorner, kCorner};
+    d.kind = UiKind::Image;
+    d.color = ink;
+    d.image = sprites.FindFrame(c.sprite);
+    if (d.image) frame.ui.push_back(d);
+  }
 }
 
 }  // namespace app

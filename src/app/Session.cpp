@@ -179,7 +179,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
     const bool shot = !o.screenshotFile.empty() && frame == shotFrame;
     if (screen && (shot || drawAll)) {
       engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
+      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites, drawn);
       screen->Present(drawn);
     }
     if (probe && probe->frame) {
@@ -249,7 +249,7 @@ int RunWindow(Run& run) {
     // The frame is laid out for the output it is presented on, fullscreen toggles included.
     run.display.outputSize = screen.OutputSize();
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), drawn);
+    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites, drawn);
     screen.Present(drawn);
     const int fps = e.time().targetFrameRate();
     if (fps > 0) {

@@ -6,6 +6,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Presentation.h"
 #include "engine/ui/ButtonRouter.h"
+#include "engine/ui/KeyRouter.h"
 
 namespace app {
 
@@ -14,8 +15,10 @@ void InstallSystems(engine::Engine& e) {
   e.systems().physicsStep = [](engine::World& w, float dt) { engine::physics::StepPhysics(w, dt); };
 }
 
-void BeforeFrame(engine::Engine& e, const engine::input::InputState& input) {
-  if (e.hasWorld()) engine::ui::RouteTouches(e.world(), input);
+void BeforeFrame(engine::Engine& e, engine::input::InputState& input) {
+  if (!e.hasWorld()) return;
+  engine::ui::RouteTouches(e.world(), input);
+  engine::ui::RouteKeys(e.world(), input);
 }
 
 void AfterFrame(engine::Engine& e) {
@@ -25,6 +28,7 @@ void AfterFrame(engine::Engine& e) {
 engine::render::DrawList BuildFrame(engine::Engine& e,
                                     const engine::render::SpriteLibrary& sprites) {
   if (!e.hasWorld()) return {};
+  engine::ui::PlaceFocusHighlights(e.world());
   return engine::render::BuildDrawList(e.world(), sprites, e.time().time());
 }
 

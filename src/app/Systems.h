@@ -15,8 +15,9 @@ struct DrawList;
 namespace app {
 
 void InstallSystems(engine::Engine& e);
-// Work of one frame that comes before the engine's frame (touches reach the buttons).
-void BeforeFrame(engine::Engine& e, const engine::input::InputState& input);
+// Work of one frame that comes before the engine's frame: touches reach the buttons, then keys
+// reach the interface, which takes the keys it used out of `input`.
+void BeforeFrame(engine::Engine& e, engine::input::InputState& input);
 // Work after the engine's frame (animators advance).
 void AfterFrame(engine::Engine& e);
 // What the screen shows now.

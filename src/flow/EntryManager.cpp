@@ -37,6 +37,8 @@ bool EntryManager::Call(const std::string& op) {
     YesGDPR();
   else if (op == "NoGDPR")
     NoGDPR();
+  else if (op == "CloseGDPR")
+    CloseGDPR();
   else if (op == "OpenPolicy")
     OpenPolicy();
   else if (op == "Exit")
@@ -81,6 +83,10 @@ void EntryManager::YesGDPR() {
 
 void EntryManager::NoGDPR() {
   if (services().store) services().store->SetInt("adNo", 1);
+  ShowPanel(false);
+}
+
+void EntryManager::CloseGDPR() {
   ShowPanel(false);
 }
 

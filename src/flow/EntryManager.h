@@ -24,6 +24,8 @@ class EntryManager : public engine::Behaviour {
   void OpenGDPR();
   void YesGDPR();
   void NoGDPR();
+  // Escape on the consent question: it closes unanswered, the stored answer as it was.
+  void CloseGDPR();
   void OpenPolicy();
   void Exit();
   void TestLevel();

@@ -81,6 +81,7 @@ TEST(AdsRun, TheOverlayClosesByItsInputAndPaysOnlyWhenWatchedLongEnough) {
       {"adclose after the countdown", "400 adclose", "6", 1},
       {"a touch on the close button", "400 touch down 3 1850 970", "6", 1},
       {"Escape before the reward", "200 press Escape", "LevelEndScene", 0},
+      {"Enter on the focused close button", "400 press Enter", "6", 1},
   };
   for (const Case& c : cases) {
     const std::string d = FreshDir("ads_run");

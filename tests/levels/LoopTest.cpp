@@ -1,9 +1,9 @@
 // The game's loop played headless with the game's own binary, from recorded input under
 // tests/recordings (loop_*.txt): the menu's buttons; Play, level 1 won by catching the bonus
 // bird, its tally and level 2 after it; a game over on level 2 with the panel's two ways on; the
-// tally of the last level that exists and the new round after it. Each check runs the recording
-// for a number of frames and reads the state dump written after the last of them; frame numbers
-// are those of the recordings.
+// tally of the last level that exists and the new round after it; the menu, the pause panel and
+// the game-over panel by keys alone. Each check runs the recording for a number of frames and
+// reads the state dump written after the last of them; frame numbers are those of the recordings.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -256,6 +256,52 @@ TEST(Loop, RewardEarnedOnTheGameOverPanelPlaysLevelTwoAgain) {
   EXPECT_EQ(again.dump["save"], Save(2, 3600, 3580));
   EXPECT_EQ(Occurrences(again.log, reward), 1) << again.log;
   EXPECT_EQ(Occurrences(again.log, "Rewarded Ad full screen content closed."), 1);
+}
+
+TEST(Loop, KeysAloneWorkTheMenuThePausePanelAndTheGameOverPanel) {
+  // loop_keys.txt: no touch at all. Each step is one key; the frames are those of the recording.
+  const std::string rec = "loop_keys.txt";
+  auto focus = [](const Json& dump, const std::string& group) {
+    const Json* o = ObjectAt(dump, group);
+    return o ? (*o)["components"]["FocusGroup"]["focused"].get<int>() : -1;
+  };
+
+  // Down and Enter on the menu: CONSENT, the second button, opens the question.
+  const Played question = RunLoop(rec, 12, kLevel2Saved);
+  EXPECT_EQ(focus(question.dump, "Canvas"), 1);
+  EXPECT_TRUE(Active(question.dump, "Canvas/GdprPanel"));
+  EXPECT_TRUE(Active(question.dump, "Canvas/GdprPanel/Dialog/Focus"));
+  EXPECT_FALSE(Active(question.dump, "Canvas/Focus"));  // only the group on top shows its focus
+  // Right to NO, then Escape: the question closes unanswered.
+  const Played closed = RunLoop(rec, 22, kLevel2Saved);
+  EXPECT_FALSE(Active(closed.dump, "Canvas/GdprPanel"));
+  EXPECT_EQ(closed.dump["store"], Json::object());
+  EXPECT_TRUE(Active(closed.dump, "Canvas/Focus"));
+  // Up to PLAY and Enter: the saved level.
+  EXPECT_EQ(RunLoop(rec, 34, kLevel2Saved).dump["scene"], "2");
+
+  // P pauses; Right and Enter press the sound switch; Escape resumes.
+  const Played paused = RunLoop(rec, 37, kLevel2Saved);
+  EXPECT_EQ(paused.dump["timeScale"], 0.0);
+  EXPECT_TRUE(Active(paused.dump, "Canvas/PausePanel"));
+  EXPECT_TRUE(Active(paused.dump, "Canvas/PausePanel/Focus"));
+  const Played muted = RunLoop(rec, 43, kLevel2Saved);
+  EXPECT_EQ(focus(muted.dump, "Canvas/PausePanel"), 1);
+  EXPECT_EQ((*ObjectAt(muted.dump,
+                       "Canvas/PausePanel/SoundButton/Picture"))["components"]["Image"]["sprite"],
+            "hud/SoundOff");
+  const Played resumed = RunLoop(rec, 46, kLevel2Saved);
+  EXPECT_EQ(resumed.dump["timeScale"], 1.0);
+  EXPECT_FALSE(Active(resumed.dump, "Canvas/PausePanel"));
+
+  // The climb ends in a game over; the panel's focus starts on WATCH AD; Right and Enter: GO BACK.
+  const Played panel = RunLoop(rec, 1032, kLevel2Saved);
+  EXPECT_EQ(panel.dump["scene"], "LevelEndScene");
+  EXPECT_TRUE(Active(panel.dump, "Canvas/WatchAd"));
+  EXPECT_EQ(focus(panel.dump, "Canvas/WatchAd"), 1);
+  const Played back = RunLoop(rec, 1037, kLevel2Saved);
+  EXPECT_EQ(back.dump["scene"], "1");
+  EXPECT_EQ(back.dump["save"]["levelNo"], 1);
 }
 
 TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelOne) {

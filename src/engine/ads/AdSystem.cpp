@@ -47,7 +47,10 @@ void AdSystem::Install(Engine& e) {
 
 void AdSystem::HandleInput(input::InputState& in) {
   if (!local_.Overlay().active) return;
-  bool close = in.adClose || in.KeyDown(input::Key::Escape);
+  // The close button is the overlay's one button and so has the focus: Enter, Space and a
+  // gamepad's A press it, Escape (the back key) goes back from it.
+  bool close = in.adClose || in.KeyDown(input::Key::Escape) || in.KeyDown(input::Key::Enter) ||
+               in.KeyDown(input::Key::Space);
   const Rect closeButton =
       AdCloseButton(CanvasSizeOf(engine_ ? engine_->services().display : nullptr));
   for (const input::Touch& t : in.touches)

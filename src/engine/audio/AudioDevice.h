@@ -38,6 +38,9 @@ class AudioDevice {
   // Plays the clip from its start as the source's main voice, replacing what that voice played;
   // one-shots on the source keep sounding.
   virtual void Play(SourceId source, ClipId clip, bool loop) = 0;
+  // Plays the clip once on the interface's own voice (button clicks): it belongs to no source and
+  // so to no scene, and the listener's pause does not hold it; the volume applies.
+  virtual void PlayInterfaceSound(ClipId clip) = 0;
   // Stops every voice of the source, one-shots included.
   virtual void StopSource(SourceId source) = 0;
   // True while any voice of the source sounds (a paused voice counts as sounding).

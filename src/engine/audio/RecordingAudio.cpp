@@ -26,6 +26,8 @@ const char* KindWord(AudioEventKind kind) {
       return "volume";
     case AudioEventKind::SetPaused:
       return "pause";
+    case AudioEventKind::InterfaceSound:
+      return "interface";
   }
   return "?";
 }
@@ -49,6 +51,8 @@ std::string Describe(const AudioEvent& e) {
     }
     case AudioEventKind::SetPaused:
       return line + (e.value != 0 ? " 1" : " 0");
+    case AudioEventKind::InterfaceSound:
+      return line + " " + e.clip;
     default:
       break;
   }
@@ -110,6 +114,10 @@ void RecordingAudio::DestroySource(SourceId source) {
 void RecordingAudio::PlayOneShot(SourceId source, ClipId clip) {
   voices_.PlayOneShot(source, clip, clips_.Duration(clip));
   Record(AudioEventKind::PlayOneShot, source, clip);
+}
+
+void RecordingAudio::PlayInterfaceSound(ClipId clip) {
+  if (clips_.Has(clip)) Record(AudioEventKind::InterfaceSound, kNoSource, clip);
 }
 
 void RecordingAudio::Play(SourceId source, ClipId clip, bool loop) {

@@ -19,6 +19,7 @@ enum class AudioEventKind {
   Stop,
   SetVolume,
   SetPaused,
+  InterfaceSound,
 };
 
 struct AudioEvent {
@@ -31,7 +32,7 @@ struct AudioEvent {
 };
 
 // One line per event, e.g. "12 oneshot 2 sounds/brick.wav", "3 play 1 sounds/theme.wav loop",
-// "40 stop 2", "41 volume 0", "50 pause 1".
+// "40 stop 2", "41 volume 0", "50 pause 1", "52 interface sounds/click.wav".
 std::string Describe(const AudioEvent& event);
 
 class RecordingAudio : public AudioDevice {
@@ -62,6 +63,7 @@ class RecordingAudio : public AudioDevice {
   void DestroySource(SourceId source) override;
   void PlayOneShot(SourceId source, ClipId clip) override;
   void Play(SourceId source, ClipId clip, bool loop) override;
+  void PlayInterfaceSound(ClipId clip) override;
   void StopSource(SourceId source) override;
   bool IsPlaying(SourceId source) const override { return voices_.IsPlaying(source); }
   void SetMasterVolume(float volume) override;

@@ -6,7 +6,7 @@ namespace engine::input {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "Space", "F", "Escape", "F11", "Enter", "Left", "Right", "Up", "Down", "A", "D", "W", "S",
+    "Space", "F", "Escape", "F11", "Enter", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "P",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The keys the game and the app read. Gamepad buttons and phone keys arrive as these too (the
-// jump button as Space, the back key as Escape), so the game needs no device of its own.
+// jump button as Space, the back key as Escape, Start as P, the d-pad as the arrows), so the game
+// needs no device of its own.
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,7 @@ enum class Key {
   D,
   W,
   S,
+  P,
   Count,
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);

@@ -108,7 +108,15 @@ int SdlAudio::FreeChannel() {
   return ch;
 }
 
-int SdlAudio::Start(audio::SourceId source, audio::ClipId clip, bool loop, bool main) {
+void SdlAudio::PlayInterfaceSound(audio::ClipId clip) {
+  if (!open_ || !clips_.Has(clip)) return;
+  // Tagged with the id no source has, so no source's stop ends it, and left running through a
+  // pause.
+  Start(audio::kNoSource, clip, false, false, false);
+}
+
+int SdlAudio::Start(audio::SourceId source, audio::ClipId clip, bool loop, bool main,
+                    bool pausable) {
   int ch = FreeChannel();
   if (ch < 0) return -1;
   Mix_GroupChannel(ch, source);
@@ -117,7 +125,7 @@ int SdlAudio::Start(audio::SourceId source, audio::ClipId clip, bool loop, bool 
     SDL_Log("Sound '%s' did not play: %s", clips_.Path(clip).c_str(), Mix_GetError());
     return -1;
   }
-  if (paused_) Mix_Pause(ch);
+  if (paused_ && pausable) Mix_Pause(ch);
   return ch;
 }
 

@@ -34,6 +34,7 @@ class SdlAudio : public audio::AudioDevice {
   void DestroySource(audio::SourceId source) override;
   void PlayOneShot(audio::SourceId source, audio::ClipId clip) override;
   void Play(audio::SourceId source, audio::ClipId clip, bool loop) override;
+  void PlayInterfaceSound(audio::ClipId clip) override;
   void StopSource(audio::SourceId source) override;
   bool IsPlaying(audio::SourceId source) const override;
   void SetMasterVolume(float volume) override;
@@ -53,7 +54,8 @@ class SdlAudio : public audio::AudioDevice {
   };
 
   // Starts the chunk on a free channel of the source's group; the channel or -1.
-  int Start(audio::SourceId source, audio::ClipId clip, bool loop, bool main);
+  // A voice that is not `pausable` goes on through the listener's pause.
+  int Start(audio::SourceId source, audio::ClipId clip, bool loop, bool main, bool pausable = true);
   int FreeChannel();
   void ApplyVolume();
 

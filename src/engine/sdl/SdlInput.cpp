@@ -47,12 +47,16 @@ std::optional<Key> KeyOf(SDL_Keycode sym) {
       return Key::W;
     case SDLK_s:
       return Key::S;
+    case SDLK_p:
+      return Key::P;
     default:
       return std::nullopt;
   }
 }
 
-// Gamepad buttons that stand for keys: A jumps, X or B swings the hammer, Back is the back key.
+// Gamepad buttons that stand for keys: A jumps (and presses the focused button), X or B swings
+// the hammer, Back is the back key, Start pauses as P does, the d-pad moves the focus as the
+// arrows do.
 std::optional<Key> KeyOfButton(int button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -62,6 +66,16 @@ std::optional<Key> KeyOfButton(int button) {
       return Key::F;
     case SDL_CONTROLLER_BUTTON_BACK:
       return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::P;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
     default:
       return std::nullopt;
   }
@@ -200,9 +214,19 @@ void SdlInput::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
+      // A stick pushed past its dead zone also reads as one press of that arrow, so it moves the
+      // focus of a menu one step as the d-pad does.
       Pad& pad = pads_[e.caxis.which];
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = Digital(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = -Digital(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        const int x = Digital(e.caxis.value);
+        if (x != 0 && x != pad.stickX) Press(x > 0 ? Key::Right : Key::Left);
+        pad.stickX = x;
+      }
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        const int y = -Digital(e.caxis.value);
+        if (y != 0 && y != pad.stickY) Press(y > 0 ? Key::Up : Key::Down);
+        pad.stickY = y;
+      }
       break;
     }
     default:

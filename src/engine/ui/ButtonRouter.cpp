@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Display.h"
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/ButtonCall.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +24,18 @@ namespace {
 bool Inside(World& w, const Object& o, Vec2 at) {
   const auto* rect = o.Get<RectTransform>();
   return rect && rect->CanvasRect(CanvasSizeOf(w.services().display)).Contains(at);
+}
+
+// On the interface's own voice: a click on PLAY still sounds once the menu is gone, and one on the
+// pause panel while the game's sounds stand still.
+void PlayClick(World& w, const Button& b) {
+  audio::AudioDevice* audio = w.services().audio;
+  if (!b.clickClip || !audio) return;
+  try {
+    audio->PlayInterfaceSound(audio->LoadClip(b.clickClip.path));
+  } catch (const std::exception& e) {
+    if (Log* log = w.services().log) log->Write(e.what());
+  }
 }
 
 // A copy of the list: an operation may change the button it was called from.
@@ -61,11 +75,23 @@ void ButtonRouter::Down(World& w, int finger, Vec2 at) {
     const Button* b = o.Get<Button>();
     if (b && b->interactable && Inside(w, o, at)) top = &o;
   });
-  if (!top) return;
-  Button* b = top->Get<Button>();
-  held_[finger] = top->handle();
+  if (top) Press(w, finger, *top);
+}
+
+void ButtonRouter::Press(World& w, int finger, Object& o) {
+  Button* b = o.Get<Button>();
+  if (!b) return;
+  held_[finger] = o.handle();
   ++b->held;
   RunAll(w, b->onPress);
+}
+
+void ButtonRouter::Tap(World& w, Object& o) {
+  // The keys' own finger, apart from every finger on the screen.
+  constexpr int kKeyFinger = -1;
+  if (held_.count(kKeyFinger)) Release(w, kKeyFinger, false);
+  Press(w, kKeyFinger, o);
+  Release(w, kKeyFinger, true);
 }
 
 void ButtonRouter::Moved(World& w, int finger, Vec2 at) {
@@ -98,13 +124,18 @@ void ButtonRouter::Release(World& w, int finger, bool click) {
   // The release may have taken the button away; a click goes to it only if it is still there.
   o = handle.get();
   b = o ? o->Get<Button>() : nullptr;
-  if (click && b) RunAll(w, b->onClick);
+  if (!click || !b) return;
+  PlayClick(w, *b);
+  RunAll(w, b->onClick);
+}
+
+ButtonRouter& RouterOf(World& w) {
+  ButtonRouter* router = w.system<ButtonRouter>();
+  return router ? *router : w.AddSystem(std::make_unique<ButtonRouter>());
 }
 
 void RouteTouches(World& w, const input::InputState& input) {
-  ButtonRouter* router = w.system<ButtonRouter>();
-  if (!router) router = &w.AddSystem(std::make_unique<ButtonRouter>());
-  router->Route(w, input);
+  RouterOf(w).Route(w, input);
 }
 
 }  // namespace engine::ui

@@ -2,7 +2,8 @@
 // Turns this frame's touches into presses and releases of the interface's buttons. Each finger is
 // followed on its own, so one finger can hold a direction while another taps jump: a finger that
 // goes down on a button presses it; sliding off it or lifting releases it, and lifting while still
-// on it is also a click. Runs before the behaviours' frame so they see this frame's presses.
+// on it is also a click, which plays the button's click sound. Runs before the behaviours' frame
+// so they see this frame's presses.
 #include <map>
 
 #include "engine/core/Handle.h"
@@ -21,11 +22,15 @@ class Button;
 class ButtonRouter : public WorldSystem {
  public:
   void Route(World& w, const input::InputState& input);
+  // Presses and at once releases the button on `o` with a click, as a finger that goes down and
+  // lifts on it does: what keys and gamepads use, so they call exactly what a touch calls.
+  void Tap(World& w, Object& o);
   // The button a finger holds now, or null.
   Button* HeldBy(int finger) const;
 
  private:
   void Down(World& w, int finger, Vec2 at);
+  void Press(World& w, int finger, Object& o);
   void Moved(World& w, int finger, Vec2 at);
   void Up(World& w, int finger, Vec2 at);
   // Lets go of the finger's button; `click` when it lifted while still on it.
@@ -34,7 +39,9 @@ class ButtonRouter : public WorldSystem {
   std::map<int, ObjectHandle> held_;  // finger -> the object of the button it holds
 };
 
-// Routes through the world's ButtonRouter, adding one on first use.
+// The world's ButtonRouter, added on first use.
+ButtonRouter& RouterOf(World& w);
+// Routes through the world's ButtonRouter.
 void RouteTouches(World& w, const input::InputState& input);
 
 }  // namespace engine::ui

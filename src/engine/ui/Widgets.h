@@ -54,7 +54,9 @@ class Image : public Component {
 
 // A touch or click target. Its events name operations of behaviours in the scene as
 // "<object path>:<Kind>.<Operation>", e.g. "HUD:CanvasManager.DirLeft". The button's image (an
-// Image on the same object) shows `pressedSprite` while a finger holds it.
+// Image on the same object) shows `pressedSprite` while a finger holds it. A key that presses it
+// (its own `keys`, or Enter while it has the focus of its FocusGroup) taps it: the same press,
+// release and click that a finger makes.
 class Button : public Component {
   FP_KIND(Button)
  public:
@@ -67,6 +69,11 @@ class Button : public Component {
   // empty: the Image on the button's own object.
   ObjectHandle picture;
   bool interactable = true;
+  // Keys that tap it while it is shown ("Escape", "P", ... as the recorded input names them); of
+  // several shown buttons with the same key the one drawn last, on top, takes it.
+  std::vector<std::string> keys;
+  // Played on each click, through the listener's volume (the sound switch).
+  AudioClipRef clickClip;
   // State (dumped): how many fingers hold it.
   int32_t held = 0;
 
@@ -78,7 +85,34 @@ class Button : public Component {
     v("pressedSprite", pressedSprite);
     v("picture", picture);
     v("interactable", interactable);
+    v("keys", keys);
+    v("clickClip", clickClip);
     v("held", held);
+  }
+};
+
+// The buttons of a panel that the arrow keys (and a gamepad's d-pad or stick) move a focus
+// between and Enter (Space, a gamepad's A) presses, for play without a pointer. Of the groups
+// shown, the one drawn last (on top) has the keys. The focus starts on the first button each time
+// the group is shown, and the arrows move it to the nearest shown button that way on the canvas.
+// The `highlight` object, drawn by the scene's own images, is laid over the focused button.
+class FocusGroup : public Component {
+  FP_KIND(FocusGroup)
+ public:
+  std::vector<ObjectHandle> buttons;  // each with a Button; the first is focused first
+  // Run on Escape (the back key) while the group has the keys; none: Escape goes on to the
+  // buttons' own keys.
+  std::vector<std::string> onBack;
+  ObjectHandle highlight;      // placed over the focused button, shown only while it has keys
+  float highlightMargin = 12;  // canvas units the highlight stands out past the button's sides
+  int32_t focused = 0;         // state (dumped): the index in `buttons` of the focused one
+
+  void Fields(FieldVisitor& v) override {
+    v("buttons", buttons);
+    v("onBack", onBack);
+    v("highlight", highlight);
+    v("highlightMargin", highlightMargin);
+    v("focused", focused);
   }
 };
 

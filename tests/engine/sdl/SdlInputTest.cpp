@@ -148,9 +148,42 @@ TEST_F(SdlInputTest, GamepadButtonsActAsKeysAndStickHasADeadZone) {
   const auto& stick = input.Poll();
   EXPECT_EQ(stick.Axis("Horizontal"), -1.0f);
   EXPECT_EQ(stick.Axis("Vertical"), 1.0f);
-  // The d-pad wins over the stick on the same pad.
+  EXPECT_TRUE(stick.KeyDown(Key::Left));  // and the stick's push is one press of that arrow
+  EXPECT_TRUE(stick.KeyDown(Key::Up));
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, -31000);  // still pushed: no second press
+  EXPECT_FALSE(input.Poll().KeyDown(Key::Left));
+  // The d-pad wins over the stick on the same pad, and its presses are the arrows' too.
   Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(input.Poll().Axis("Horizontal"), 1.0f);
+  const auto& pad = input.Poll();
+  EXPECT_EQ(pad.Axis("Horizontal"), 1.0f);
+  EXPECT_TRUE(pad.KeyDown(Key::Right));
+}
+
+TEST_F(SdlInputTest, PauseAndBackArriveAsPAndEscapeFromEveryDevice) {
+  struct Case {
+    const char* what;
+    bool pad;
+    int code;
+    Key key;
+  } cases[] = {
+      {"P", false, SDLK_p, Key::P},
+      {"Escape", false, SDLK_ESCAPE, Key::Escape},
+      {"the phone's back key", false, SDLK_AC_BACK, Key::Escape},
+      {"Start", true, SDL_CONTROLLER_BUTTON_START, Key::P},
+      {"Back", true, SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
+  };
+  for (const Case& c : cases) {
+    if (c.pad)
+      Button(SDL_CONTROLLERBUTTONDOWN, static_cast<Uint8>(c.code));
+    else
+      Keyboard(SDL_KEYDOWN, c.code);
+    EXPECT_TRUE(input.Poll().KeyDown(c.key)) << c.what;
+    if (c.pad)
+      Button(SDL_CONTROLLERBUTTONUP, static_cast<Uint8>(c.code));
+    else
+      Keyboard(SDL_KEYUP, c.code);
+    input.Poll();
+  }
 }
 
 TEST_F(SdlInputTest, MouseIsAFingerOnTheCanvas) {

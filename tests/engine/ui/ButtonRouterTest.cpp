@@ -19,6 +19,7 @@ namespace {
 
 using engine::input::Phase;
 using engine::ui::Button;
+using engine::ui::RouterOf;
 using Calls = std::vector<std::string>;
 
 struct T {
@@ -110,6 +111,18 @@ TEST_F(ButtonRouterTest, TheTopmostUsableButtonTakesTheTouch) {
   EXPECT_EQ(Took(), Calls{});
   Touch({{0, 1000, 1000, Phase::Began}, {0, 1000, 1000, Phase::Ended}});
   EXPECT_EQ(Took(), Calls{});
+}
+
+TEST_F(ButtonRouterTest, AKeysTapCallsWhatAFingersTapCallsAndLeavesFingersAlone) {
+  Touch({{0, 100, 100, Phase::Began}, {0, 100, 100, Phase::Ended}});
+  const Calls byFinger = Took();
+  // A finger holds Jump while a key taps Left: neither disturbs the other.
+  Touch({{2, 1700, 100, Phase::Began}});
+  Took();
+  RouterOf(world()).Tap(world(), Find("HUD/Left"));
+  EXPECT_EQ(Took(), byFinger);
+  EXPECT_EQ(Held("Left"), 0);
+  EXPECT_EQ(Held("Jump"), 1);
 }
 
 TEST_F(ButtonRouterTest, AButtonHiddenWhileHeldIsLetGoQuietly) {

@@ -1,0 +1,186 @@
+#include "engine/ui/KeyRouter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Display.h"
+#include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/ButtonCall.h"
+#include "engine/ui/ButtonRouter.h"
+#include "engine/ui/CanvasOrder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine::ui {
+
+namespace {
+
+using input::Key;
+
+// The focus groups shown, in draw order: the last is on top.
+std::vector<Object*> ShownGroups(const World& w) {
+  std::vector<Object*> groups;
+  ForEachInDrawOrder(w, [&](Object& o) {
+    if (o.Get<FocusGroup>()) groups.push_back(&o);
+  });
+  return groups;
+}
+
+Object* Usable(const ObjectHandle& h) {
+  Object* o = h.get();
+  if (!o || o->destroyed() || !o->ActiveInHierarchy()) return nullptr;
+  const Button* b = o->Get<Button>();
+  return b && b->interactable ? o : nullptr;
+}
+
+Rect CanvasRectOf(const World& w, const Object& o) {
+  const auto* rect = o.Get<RectTransform>();
+  return rect ? rect->CanvasRect(CanvasSizeOf(w.services().display)) : Rect{};
+}
+
+Vec2 Centre(const Rect& r) {
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// The focused button, moving the focus to the first usable one when it stands on none.
+Object* Focused(FocusGroup& g) {
+  const int n = static_cast<int>(g.buttons.size());
+  if (g.focused >= 0 && g.focused < n)
+    if (Object* o = Usable(g.buttons[static_cast<size_t>(g.focused)])) return o;
+  for (int i = 0; i < n; ++i) {
+    if (Object* o = Usable(g.buttons[static_cast<size_t>(i)])) {
+      g.focused = i;
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+// To the nearest usable button that lies that way, within about 63 degrees of it; the side offset
+// counts double, so a button straight ahead wins over a nearer one off to the side. Ties go to
+// the one listed first. Nothing that way: the focus stays.
+void Move(const World& w, FocusGroup& g, Vec2 way) {
+  Object* from = Focused(g);
+  if (!from) return;
+  const Vec2 at = Centre(CanvasRectOf(w, *from));
+  float best = 0;
+  int chosen = -1;
+  for (size_t i = 0; i < g.buttons.size(); ++i) {
+    Object* o = Usable(g.buttons[i]);
+    if (!o || o == from) continue;
+    const Vec2 d = Centre(CanvasRectOf(w, *o)) - at;
+    const float along = d.x * way.x + d.y * way.y;
+    const float aside = std::fabs(d.x * way.y - d.y * way.x);
+    if (along <= 0 || aside > 2 * along) continue;
+    const float score = along + 2 * aside;
+    if (chosen < 0 || score < best) {
+      best = score;
+      chosen = static_cast<int>(i);
+    }
+  }
+  if (chosen >= 0) g.focused = chosen;
+}
+
+bool Take(input::InputState& in, Key key) {
+  if (!in.KeyDown(key)) return false;
+  in.SetKeyDown(key, false);
+  return true;
+}
+
+bool HasKey(const Button& b, Key key) {
+  return std::find(b.keys.begin(), b.keys.end(), std::string(input::KeyName(key))) != b.keys.end();
+}
+
+}  // namespace
+
+FocusGroup* KeyRouter::Top(const World& w) const {
+  const std::vector<Object*> groups = ShownGroups(w);
+  return groups.empty() ? nullptr : groups.back()->Get<FocusGroup>();
+}
+
+void KeyRouter::Route(World& w, input::InputState& in) {
+  const std::vector<Object*> groups = ShownGroups(w);
+  // A group hidden since the last frame starts on its first button when it is shown again.
+  for (const ObjectHandle& h : shown_) {
+    Object* o = h.get();
+    if (o && std::find(groups.begin(), groups.end(), o) == groups.end())
+      if (auto* g = o->Get<FocusGroup>()) g->focused = 0;
+  }
+  shown_.clear();
+  for (Object* o : groups) shown_.push_back(o->handle());
+
+  if (!groups.empty()) {
+    const ObjectHandle top = groups.back()->handle();
+    FocusGroup& g = *groups.back()->Get<FocusGroup>();
+    const struct {
+      Key key, alternative;
+      Vec2 way;
+    } arrows[] = {{Key::Left, Key::A, {-1, 0}},
+                  {Key::Right, Key::D, {1, 0}},
+                  {Key::Up, Key::W, {0, 1}},
+                  {Key::Down, Key::S, {0, -1}}};
+    for (const auto& a : arrows) {
+      const bool main = Take(in, a.key);
+      const bool other = Take(in, a.alternative);
+      if (main || other) Move(w, g, a.way);
+    }
+    const bool enter = Take(in, Key::Enter);
+    const bool space = Take(in, Key::Space);
+    if (enter || space) {
+      if (Object* o = Focused(g)) RouterOf(w).Tap(w, *o);
+    }
+    // The tap may have hidden the group, or ended it with its scene.
+    Object* still = top.get();
+    FocusGroup* back = still && still->ActiveInHierarchy() ? still->Get<FocusGroup>() : nullptr;
+    if (back && !back->onBack.empty() && Take(in, Key::Escape)) {
+      const std::vector<std::string> calls = back->onBack;
+      for (const std::string& call : calls) RunButtonCall(w, call);
+    }
+  }
+
+  for (int k = 0; k < input::kKeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!in.KeyDown(key)) continue;
+    Object* top = nullptr;
+    ForEachInDrawOrder(w, [&](Object& o) {
+      const Button* b = o.Get<Button>();
+      if (b && b->interactable && HasKey(*b, key)) top = &o;
+    });
+    if (!top) continue;
+    in.SetKeyDown(key, false);
+    RouterOf(w).Tap(w, *top);
+  }
+  PlaceFocusHighlights(w);
+}
+
+void RouteKeys(World& w, input::InputState& input) {
+  KeyRouter* router = w.system<KeyRouter>();
+  if (!router) router = &w.AddSystem(std::make_unique<KeyRouter>());
+  router->Route(w, input);
+}
+
+void PlaceFocusHighlights(World& w) {
+  const std::vector<Object*> groups = ShownGroups(w);
+  for (Object* o : groups) {
+    FocusGroup& g = *o->Get<FocusGroup>();
+    Object* highlight = g.highlight.get();
+    if (!highlight) continue;
+    Object* focused = o == groups.back() ? Focused(g) : nullptr;
+    if (highlight->activeSelf() != (focused != nullptr)) highlight->SetActive(focused != nullptr);
+    auto* rect = highlight->Get<RectTransform>();
+    if (!focused || !rect) continue;
+    const Rect r = CanvasRectOf(w, *focused);
+    const Object* parent = highlight->parent();
+    const Rect p = parent && parent->Get<RectTransform>() ? CanvasRectOf(w, *parent) : Rect{};
+    const float m = g.highlightMargin;
+    rect->anchorMin = rect->anchorMax = rect->pivot = Vec2{0, 0};
+    rect->anchoredPosition = {r.x - m - p.x, r.y - m - p.y};
+    rect->sizeDelta = {r.w + 2 * m, r.h + 2 * m};
+  }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,133 @@
+// Keys on the game's own menu and level 1's pause panel, run in process on the game's assets: the
+// order the arrows move the menu's focus in, the highlight laid over the focused button, Enter
+// pressing what a touch presses (click included), and pause by P and Escape with the keys it used
+// kept from the climber.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Settings.h"
+#include "engine/input/Key.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/KeyRouter.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "player/Player.h"
+#include "presentation/CanvasManager.h"
+#include "support/HeadlessGame.h"
+
+namespace leveltest {
+namespace {
+
+using engine::Rect;
+using engine::input::Key;
+using engine::ui::FocusGroup;
+using engine::ui::RectTransform;
+
+struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
+  InterfaceKeys() {
+    Folder(FROSTPEAK_ASSET_DIR)
+        .WithSettings(
+            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
+        .WithStore()
+        .WithPlatform()
+        .WithAudio();
+  }
+
+  // One frame in which `key` goes down.
+  void Press(Key key) {
+    input.SetKeyDown(key);
+    Frame();
+  }
+  std::string FocusedName(const std::string& group) {
+    FocusGroup& g = Get<FocusGroup>(group);
+    return g.buttons[static_cast<size_t>(g.focused)]->name();
+  }
+  Rect CanvasRect(const std::string& path) {
+    return Get<RectTransform>(path).CanvasRect(display.CanvasSize());
+  }
+  int Clicks() {
+    int n = 0;
+    for (const std::string& line : audio.SoundLog())
+      if (line.find(" interface sounds/click.wav") != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(InterfaceKeys, TheArrowsMoveTheMenuFocusToTheNearestButtonThatWay) {
+  Open("Entry");
+  Frame();
+  EXPECT_EQ(FocusedName("Canvas"), "PlayButton");
+  // PLAY on top, then CONSENT and PRIVACY, TEST LEVEL and EXIT in two rows under it.
+  const struct {
+    Key key;
+    const char* focused;
+  } steps[] = {
+      {Key::Down, "ConsentButton"}, {Key::Right, "PolicyButton"}, {Key::Down, "ExitButton"},
+      {Key::Left, "TestButton"},    {Key::Up, "ConsentButton"},   {Key::Up, "PlayButton"},
+      {Key::Up, "PlayButton"},  // nothing lies above: the focus stays
+      {Key::Right, "PolicyButton"}, {Key::S, "ExitButton"},       {Key::A, "TestButton"},
+      {Key::W, "ConsentButton"},    {Key::D, "PolicyButton"},
+  };
+  for (const auto& s : steps) {
+    Press(s.key);
+    EXPECT_EQ(FocusedName("Canvas"), s.focused) << engine::input::KeyName(s.key);
+    // The highlight stands 12 units out past each side of the focused button.
+    const Rect b = CanvasRect(std::string("Canvas/") + s.focused);
+    const Rect h = CanvasRect("Canvas/Focus");
+    EXPECT_EQ(h.x, b.x - 12);
+    EXPECT_EQ(h.y, b.y - 12);
+    EXPECT_EQ(h.w, b.w + 24);
+    EXPECT_EQ(h.h, b.h + 24);
+  }
+  EXPECT_EQ(Clicks(), 0);  // moving the focus presses nothing
+
+  // Enter presses the focused button, with the click a finger's tap makes: PRIVACY opens its
+  // page; then TEST LEVEL loads level 31.
+  Press(Key::Enter);
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(platform->opened.size(), 1u);
+  Press(Key::Down);
+  Press(Key::Left);
+  Press(Key::Enter);
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(Scene(), "31");
+}
+
+TEST_F(InterfaceKeys, PAndEscapePauseAndResumeAndTheSpaceThatResumesNeverJumps) {
+  Open("1");
+  Frames(30);  // the climber has landed
+  auto& hud = Only<game::CanvasManager>();
+  auto& body = Get<engine::physics::RigidBody>("Climber");
+
+  Press(Key::P);
+  EXPECT_TRUE(hud.paused);
+  EXPECT_EQ(FocusedName("Canvas/PausePanel"), "ResumeButton");
+  // Space presses RESUME; the climber standing on its floor hears nothing of it.
+  Press(Key::Space);
+  EXPECT_FALSE(hud.paused);
+  Frames(3);
+  EXPECT_LE(body.velocity().y, 0.0f);
+  EXPECT_FALSE(game::Player::levelCleared);
+
+  // Escape does the same; the panel shown again starts on RESUME, wherever its focus was left.
+  Press(Key::Escape);
+  EXPECT_TRUE(hud.paused);
+  Press(Key::Right);
+  EXPECT_EQ(FocusedName("Canvas/PausePanel"), "SoundButton");
+  Press(Key::Escape);
+  EXPECT_FALSE(hud.paused);
+  Press(Key::P);
+  EXPECT_EQ(FocusedName("Canvas/PausePanel"), "ResumeButton");
+  Press(Key::P);
+  EXPECT_FALSE(hud.paused);
+
+  // On the last try the pause is refused, by key as by the button.
+  game::Player::life = 0;
+  Press(Key::P);
+  EXPECT_FALSE(hud.paused);
+  EXPECT_EQ(time().timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace leveltest
