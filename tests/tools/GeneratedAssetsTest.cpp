@@ -74,7 +74,8 @@ TEST(GeneratedAssets, TheNamesTheGameLooksUpExist) {
       {"world",
        {"MonsterWalk", "MonsterHitWalk", "BirdFly", "BirdDeath", "FallingIceReady",
         "FallingIceFall", "BigBirdFly", "IceShatter"},
-       {"Carrot", "Corn", "Melon", "Mushroom", "IceBlock", "IceSlab", "BonusWall", "Passage"}},
+       {"Carrot", "Corn", "Melon", "Mushroom", "Eggplant", "Pepper", "Turnip", "Banana", "IceBlock",
+        "IceSlab", "BonusWall", "Passage"}},
       {"tiles",
        {"ConveyorLeftGrass", "ConveyorRightGrass", "ConveyorLeftDirt", "ConveyorRightDirt",
         "ConveyorLeftIce", "ConveyorRightIce", "ConveyorLeftSteel", "ConveyorRightSteel"},
@@ -153,7 +154,8 @@ TEST(GeneratedAssets, FontCoversPrintableAsciiInOneLineHeight) {
 // The tally finds the item's picture by substring, and ice blocks pick their fill tile by the
 // family word in a tile's name: neither may be ambiguous.
 TEST(GeneratedAssets, ItemAndTileNamesAreUnambiguous) {
-  const std::vector<std::string> items = {"Carrot", "Corn", "Melon", "Mushroom"};
+  const std::vector<std::string> items = {"Carrot",   "Corn",   "Melon",  "Mushroom",
+                                          "Eggplant", "Pepper", "Turnip", "Banana"};
   for (const auto& a : items) {
     for (const auto& b : items) {
       if (a == b) continue;
