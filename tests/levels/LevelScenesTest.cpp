@@ -68,6 +68,9 @@ TEST_P(LevelScenes, FloorsSignsPassagesAndTheBonusStageAreInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScenes,
                          ::testing::Values(LevelCase{"1", "Carrot"}, LevelCase{"2", "Corn"},
+                                           LevelCase{"3", "Melon"}, LevelCase{"4", "Mushroom"},
+                                           LevelCase{"5", "Eggplant"}, LevelCase{"6", "Pepper"},
+                                           LevelCase{"7", "Turnip"}, LevelCase{"8", "Banana"},
                                            LevelCase{"31", "Carrot"}),
                          [](const auto& info) { return std::string("Scene") + info.param.scene; });
 
