@@ -83,7 +83,7 @@ Json ReadJsonFile(const std::string& file) {
   text << in.rdbuf();
   try {
     return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number no double holds
     // The library's message starts with its own error code; keep only the part after it.
     std::string what = e.what();
     const std::size_t cut = what.find("parse error");
@@ -115,11 +115,33 @@ const Json& Field(const Json& obj, const char* key, const std::string& file,
 }
 
 std::int64_t IntField(const Json& obj, const char* key, const std::string& file,
-                      const std::string& where) {
+                      const std::string& where, std::int64_t min, std::int64_t max) {
   const Json& v = Field(obj, key, file, where);
   if (!v.is_number_integer())
     throw FileError(file, where + ": " + Quoted(key) + " is not an integer");
+  // Compared before any conversion, so no value wraps into range.
+  const bool inRange = v.is_number_unsigned()
+                           ? max >= 0 && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  if (!inRange) {
+    throw FileError(file, where + ": " + Quoted(key) + " is " + v.dump() + ", outside " +
+                              std::to_string(min) + " to " + std::to_string(max));
+  }
   return v.get<std::int64_t>();
+}
+
+std::string OptionalString(const Json& obj, const char* key, const std::string& fallback,
+                           const std::string& file, const std::string& where) {
+  if (!obj.is_object() || !obj.contains(key)) return fallback;
+  return StringField(obj, key, file, where);
+}
+
+bool OptionalBool(const Json& obj, const char* key, bool fallback, const std::string& file,
+                  const std::string& where) {
+  if (!obj.is_object() || !obj.contains(key)) return fallback;
+  const Json& v = obj[key];
+  if (!v.is_boolean()) throw FileError(file, where + ": " + Quoted(key) + " is not true or false");
+  return v.get<bool>();
 }
 
 std::string StringField(const Json& obj, const char* key, const std::string& file,
@@ -134,7 +156,7 @@ const Json* FindProperty(const Json& obj, std::string_view name) {
   const auto props = obj.find("properties");
   if (props == obj.end() || !props->is_array()) return nullptr;
   for (const Json& p : *props) {
-    if (p.is_object() && p.value("name", std::string()) == name && p.contains("value")) {
+    if (p.is_object() && p.contains("name") && p["name"] == name && p.contains("value")) {
       return &p["value"];
     }
   }

@@ -2,6 +2,7 @@
 // Shared pieces of reading and writing the map editor's JSON files: whole-file reading with
 // errors that name the file, checked field access, custom properties, and the file layout.
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,10 +31,19 @@ std::string Layout(const Json& doc);
 // when the field is missing or of the wrong type.
 const Json& Field(const Json& obj, const char* key, const std::string& file,
                   const std::string& where);
+// An integer field within [min, max]; one outside (however large) is an error naming the field.
 std::int64_t IntField(const Json& obj, const char* key, const std::string& file,
-                      const std::string& where);
+                      const std::string& where,
+                      std::int64_t min = std::numeric_limits<std::int64_t>::min(),
+                      std::int64_t max = std::numeric_limits<std::int64_t>::max());
 std::string StringField(const Json& obj, const char* key, const std::string& file,
                         const std::string& where);
+// Fields that may be left out: the fallback when absent, an error naming the field when present
+// with the wrong type.
+std::string OptionalString(const Json& obj, const char* key, const std::string& fallback,
+                           const std::string& file, const std::string& where);
+bool OptionalBool(const Json& obj, const char* key, bool fallback, const std::string& file,
+                  const std::string& where);
 
 // The value of a custom property of an object ("properties": [{"name", "type", "value"}]),
 // or null when it has none of that name.

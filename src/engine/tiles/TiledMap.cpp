@@ -65,11 +65,12 @@ std::vector<std::int64_t> DecodeBase64(const std::string& text, const std::strin
 }
 
 std::vector<std::int64_t> ChunkIds(const Json& chunk, const Json& layer, const std::string& file,
-                                   const std::string& where) {
+                                   const std::string& layerWhere, const std::string& where) {
   const Json& data = tiled::Field(chunk, "data", file, where);
-  const std::string encoding = layer.value("encoding", std::string("csv"));
+  const std::string encoding = tiled::OptionalString(layer, "encoding", "csv", file, layerWhere);
   if (encoding == "base64") {
-    const std::string compression = layer.value("compression", std::string());
+    const std::string compression =
+        tiled::OptionalString(layer, "compression", "", file, layerWhere);
     if (!compression.empty()) {
       throw FileError(file, where + ": tile data is compressed (" + compression +
                                 "); save the map with the CSV tile layer format");
@@ -83,6 +84,10 @@ std::vector<std::int64_t> ChunkIds(const Json& chunk, const Json& layer, const s
   ids.reserve(data.size());
   for (const Json& v : data) {
     if (!v.is_number_integer()) throw FileError(file, where + ": tile data holds a non-integer");
+    // Beyond the signed 64-bit range: not a tile id either, and kept from wrapping.
+    if (v.is_number_unsigned() &&
+        v.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+      throw FileError(file, where + ": tile " + v.dump() + " is not a tile id");
     ids.push_back(v.get<std::int64_t>());
   }
   return ids;
@@ -95,18 +100,19 @@ std::string CellText(std::int64_t x, std::int64_t y) {
 void ReadChunk(const Json& chunk, const Json& layer, const std::string& layerWhere,
                const TiledMap& map, const std::string& tileSetFile, const std::string& file,
                TileLayer& out) {
-  const std::int64_t cx = IntField(chunk, "x", file, layerWhere + " chunk");
-  const std::int64_t cy = IntField(chunk, "y", file, layerWhere + " chunk");
-  const std::string where =
-      layerWhere + " chunk at (" + std::to_string(cx) + ", " + std::to_string(cy) + ")";
-  const std::int64_t w = IntField(chunk, "width", file, where);
-  const std::int64_t h = IntField(chunk, "height", file, where);
+  // Cells are 32-bit on the grid, and editor rows map onto grid rows one to one within it.
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min() + 1;
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max() - 1;
-  if (w < 0 || h < 0 || cx < kMin || cy < kMin || cx + w > kMax || cy + h > kMax) {
+  const std::int64_t cx = IntField(chunk, "x", file, layerWhere + " chunk", kMin, kMax);
+  const std::int64_t cy = IntField(chunk, "y", file, layerWhere + " chunk", kMin, kMax);
+  const std::string where =
+      layerWhere + " chunk at (" + std::to_string(cx) + ", " + std::to_string(cy) + ")";
+  const std::int64_t w = IntField(chunk, "width", file, where, 0, kMax);
+  const std::int64_t h = IntField(chunk, "height", file, where, 0, kMax);
+  if (cx + w > kMax || cy + h > kMax) {
     throw FileError(file, where + ": chunk lies outside the grid");
   }
-  const std::vector<std::int64_t> ids = ChunkIds(chunk, layer, file, where);
+  const std::vector<std::int64_t> ids = ChunkIds(chunk, layer, file, layerWhere, where);
   if (static_cast<std::int64_t>(ids.size()) != w * h) {
     throw FileError(file, where + ": holds " + std::to_string(ids.size()) + " tiles instead of " +
                               std::to_string(w * h));
@@ -145,19 +151,21 @@ Parsed Parse(const Json& doc, const std::string& file) {
   if (doc.contains("type") && doc["type"] != "map") {
     throw FileError(file, "is not a map (type " + doc["type"].dump() + ")");
   }
-  const std::string orientation = doc.value("orientation", std::string("orthogonal"));
+  const std::string orientation =
+      tiled::OptionalString(doc, "orientation", "orthogonal", file, where);
   if (orientation != "orthogonal") {
     throw FileError(file, "is an " + orientation + " map; the game's maps are orthogonal");
   }
-  if (!doc.value("infinite", false)) {
+  if (!tiled::OptionalBool(doc, "infinite", false, file, where)) {
     throw FileError(file,
                     "is a fixed-size map; make it infinite (map properties) so cells may lie at "
                     "negative coordinates");
   }
   Parsed out;
   TiledMap& map = out.map;
-  map.tileWidth = static_cast<int>(IntField(doc, "tilewidth", file, where));
-  map.tileHeight = static_cast<int>(IntField(doc, "tileheight", file, where));
+  constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+  map.tileWidth = static_cast<int>(IntField(doc, "tilewidth", file, where, 0, kIntMax));
+  map.tileHeight = static_cast<int>(IntField(doc, "tileheight", file, where, 0, kIntMax));
 
   const Json& sets = tiled::Field(doc, "tilesets", file, where);
   if (!sets.is_array() || sets.size() != 1) {
@@ -168,8 +176,7 @@ Parsed Parse(const Json& doc, const std::string& file) {
     throw FileError(file, "its tile set is embedded; export it to a .tsj file and use that");
   }
   map.tileSetSource = tiled::StringField(sets[0], "source", file, "tile set");
-  const std::int64_t firstGid = IntField(sets[0], "firstgid", file, "tile set");
-  if (firstGid < 1 || firstGid >= kTurnFlags) throw FileError(file, "tile set: bad \"firstgid\"");
+  const std::int64_t firstGid = IntField(sets[0], "firstgid", file, "tile set", 1, kTurnFlags - 1);
   map.firstGid = static_cast<TileId>(firstGid);
   const std::string tileSetFile = map.tileSetSource.starts_with('/')
                                       ? map.tileSetSource
@@ -183,7 +190,7 @@ Parsed Parse(const Json& doc, const std::string& file) {
   const Json& layers = tiled::Field(doc, "layers", file, where);
   if (!layers.is_array()) throw FileError(file, "\"layers\" is not a list");
   for (const Json& layer : layers) {
-    if (layer.value("type", std::string()) != "tilelayer") continue;
+    if (tiled::OptionalString(layer, "type", "", file, "layer") != "tilelayer") continue;
     const std::string name = tiled::StringField(layer, "name", file, "tile layer");
     const std::string layerWhere = "layer " + Quoted(name);
     for (const auto& [other, cells] : out.layers) {

@@ -1,6 +1,7 @@
 #include "engine/tiles/TiledTileSet.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/tiles/TiledJson.h"
@@ -23,12 +24,23 @@ std::string Describe(TileId id, const std::string& name) {
 // A custom string property, or "" when the tile has none.
 std::string StringProperty(const Json& entry, const char* key, const std::string& file,
                            const std::string& where) {
+  if (entry.contains("properties")) {
+    const Json& props = entry["properties"];
+    if (!props.is_array()) throw FileError(file, where + ": \"properties\" is not a list");
+    for (const Json& p : props) {
+      if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
+        throw FileError(file, where + ": a property's \"name\" is not a text");
+    }
+  }
   const Json* v = tiled::FindProperty(entry, key);
   if (!v) return {};
   if (!v->is_string())
     throw FileError(file, where + ": property " + Quoted(key) + " is not a text");
   return v->get<std::string>();
 }
+
+// Far more tiles than any sheet of this game holds, and few enough to keep a name for each.
+constexpr std::int64_t kMaxTiles = 1 << 16;
 
 TiledTileSet Parse(const Json& doc, const std::string& file) {
   const std::string where = "tile set";
@@ -42,21 +54,22 @@ TiledTileSet Parse(const Json& doc, const std::string& file) {
                     "cut one sheet image into tiles");
   }
   TiledTileSet set;
-  set.name = doc.value("name", std::string());
+  set.name = tiled::OptionalString(doc, "name", "", file, where);
   TileSheet& sheet = set.sheet;
+  constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+  auto intField = [&](const char* key, std::int64_t min) {
+    return static_cast<int>(IntField(doc, key, file, where, min, kIntMax));
+  };
   sheet.image = tiled::StringField(doc, "image", file, where);
-  sheet.imageWidth = static_cast<int>(IntField(doc, "imagewidth", file, where));
-  sheet.imageHeight = static_cast<int>(IntField(doc, "imageheight", file, where));
-  sheet.tileWidth = static_cast<int>(IntField(doc, "tilewidth", file, where));
-  sheet.tileHeight = static_cast<int>(IntField(doc, "tileheight", file, where));
-  sheet.columns = static_cast<int>(IntField(doc, "columns", file, where));
-  sheet.margin =
-      doc.contains("margin") ? static_cast<int>(IntField(doc, "margin", file, where)) : 0;
-  sheet.spacing =
-      doc.contains("spacing") ? static_cast<int>(IntField(doc, "spacing", file, where)) : 0;
-  const std::int64_t count = IntField(doc, "tilecount", file, where);
-  if (sheet.columns <= 0) throw FileError(file, "\"columns\" must be at least 1");
-  if (count < 0) throw FileError(file, "\"tilecount\" must not be negative");
+  sheet.imageWidth = intField("imagewidth", kIntMin);
+  sheet.imageHeight = intField("imageheight", kIntMin);
+  sheet.tileWidth = intField("tilewidth", kIntMin);
+  sheet.tileHeight = intField("tileheight", kIntMin);
+  sheet.columns = intField("columns", 1);
+  sheet.margin = doc.contains("margin") ? intField("margin", kIntMin) : 0;
+  sheet.spacing = doc.contains("spacing") ? intField("spacing", kIntMin) : 0;
+  const std::int64_t count = IntField(doc, "tilecount", file, where, 0, kMaxTiles);
 
   // Names and sprites first: animation frames refer to other tiles by id.
   const Json noTiles = Json::array();

@@ -237,6 +237,94 @@ TEST(TiledMapTest, BadFilesFailWithTheFileAndTheFault) {
   ExpectError([] { TiledTileSet::Load(kFixtures + "level.tmj"); }, {"level.tmj", "not a tile set"});
 }
 
+// Hand-edited numbers and types: each fails naming the file and the field, never wrapping a number
+// into range, never trying to allocate for it.
+TEST(TiledMapTest, EditedFieldsOutOfRangeOrOfTheWrongTypeNameTheField) {
+  const std::string dir = ScratchDir();
+  fs::copy_file(kFixtures + "tiles.tsj", dir + "tiles.tsj");
+  Json map = ReadJson(kFixtures + "fixed_size.tmj");
+  map["infinite"] = true;
+  map["layers"][0]["chunks"][0]["data"] = {1, 0, 0, 2};
+  const Json set = ReadJson(kFixtures + "tiles.tsj");
+  const struct {
+    const char* what;
+    bool inTileSet;
+    Json::json_pointer at;
+    Json value;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"chunk x near the 64-bit limit",
+       false,
+       Json::json_pointer("/layers/0/chunks/0/x"),
+       Json(9223372036854775800LL),
+       {"chunk", "\"x\""}},
+      {"chunk width beyond 32 bits",
+       false,
+       Json::json_pointer("/layers/0/chunks/0/width"),
+       Json(4294967297LL),
+       {"\"width\"", "4294967297"}},
+      {"tile id beyond 64 bits",
+       false,
+       Json::json_pointer("/layers/0/chunks/0/data/0"),
+       Json(18446744073709551615ULL),
+       {"18446744073709551615", "not a tile id"}},
+      {"tile width beyond 32 bits",
+       false,
+       Json::json_pointer("/tilewidth"),
+       Json(4294967297LL),
+       {"\"tilewidth\"", "4294967297"}},
+      {"orientation not a text",
+       false,
+       Json::json_pointer("/orientation"),
+       Json(5),
+       {"\"orientation\"", "not a text"}},
+      {"infinite not true or false",
+       false,
+       Json::json_pointer("/infinite"),
+       Json("yes"),
+       {"\"infinite\"", "not true or false"}},
+      {"layer type not a text",
+       false,
+       Json::json_pointer("/layers/0/type"),
+       Json(1),
+       {"\"type\"", "not a text"}},
+      {"encoding not a text",
+       false,
+       Json::json_pointer("/layers/0/encoding"),
+       Json::array(),
+       {"layer \"BrickMap\"", "\"encoding\"", "not a text"}},
+      {"tile count of 2^31 - 1",
+       true,
+       Json::json_pointer("/tilecount"),
+       Json(2147483647),
+       {"tiles.tsj", "\"tilecount\"", "2147483647"}},
+      {"columns beyond 32 bits",
+       true,
+       Json::json_pointer("/columns"),
+       Json(4294967297LL),
+       {"tiles.tsj", "\"columns\"", "4294967297"}},
+      {"tile set name not a text",
+       true,
+       Json::json_pointer("/name"),
+       Json(3),
+       {"tiles.tsj", "\"name\"", "not a text"}},
+      {"property name not a text",
+       true,
+       Json::json_pointer("/tiles/0/properties/0/name"),
+       Json(7),
+       {"tiles.tsj", "\"name\"", "not a text"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json m = map, t = set;
+    (c.inTileSet ? t : m)[c.at] = c.value;
+    std::ofstream(dir + "map.tmj") << m.dump();
+    std::ofstream(dir + "tiles.tsj") << t.dump();
+    ExpectError([&] { TiledMap::Load(dir + "map.tmj"); }, {c.inTileSet ? "tiles.tsj" : "map.tmj"});
+    ExpectError([&] { TiledMap::Load(dir + "map.tmj"); }, c.parts);
+  }
+}
+
 TEST(TiledMapTest, MissingLayersAndUnsavableTilesAreErrors) {
   const std::string dir = ScratchDir();
   TiledMap map = TiledMap::Load(kFixtures + "level.tmj");
