@@ -211,7 +211,9 @@ void Player::GroundCheck() {
     const float y0 = bounds.MinY();
     for (int i = 0; i <= 3; ++i) {
       const Vec2 origin{x0 + static_cast<float>(i) * w / 3, y0};
-      if (engine::physics::Raycast(world(), origin, Vec2{0, -1}, kGroundRay, collisionMask.bits))
+      // Cast from the climber's own feet: a one-way platform it jumps up through is no ground.
+      if (engine::physics::Raycast(world(), origin, Vec2{0, -1}, kGroundRay, collisionMask.bits,
+                                   rb.get()))
         grounded = true;
     }
   }

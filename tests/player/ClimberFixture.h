@@ -1,7 +1,8 @@
 #pragma once
 // Runs the real engine headless, with physics, on the climber's fixture scenes
 // (tests/fixtures/player): a level "3" with every tile map, hazards parked inactive on the
-// climber's spot and two side passages; and a level with only the two required maps.
+// climber's spot and two side passages; a level with only the two required maps; and "Ride",
+// level "3" without the passages but with a one-way slab overhead inside the trigger of floor 5.
 #include <gtest/gtest.h>
 
 #include <optional>

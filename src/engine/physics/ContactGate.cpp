@@ -3,44 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/OneWay.h"
+
 namespace engine::physics {
 
 namespace {
 
-// How far below a platform's top (Box2D units) feet may be and still stand on it: room for the
-// solver's overlap after a landing.
-constexpr float kFeetTolerance = 10.0f * b2_linearSlop;
-// Upward speed (Box2D units/s) relative to a one-way platform above which a body is rising away
-// from it, not standing on it.
-constexpr float kRisingSpeed = 0.5f;
 // Overlap across the normal (Box2D units) below which a touch counts as corner to corner.
 constexpr float kCornerOverlap = b2_linearSlop;
 
-struct Extent {
-  float min, max;
-};
-
-// The world extent of a polygon fixture along x (axis 0) or y (axis 1), without the skin.
-Extent ExtentOf(const b2Fixture* fixture, int axis) {
-  const auto* poly = static_cast<const b2PolygonShape*>(fixture->GetShape());
-  const b2Transform& xf = fixture->GetBody()->GetTransform();
-  const b2Vec2 first = b2Mul(xf, poly->m_vertices[0]);
-  Extent e{axis == 0 ? first.x : first.y, axis == 0 ? first.x : first.y};
-  for (int i = 1; i < poly->m_count; ++i) {
-    const b2Vec2 v = b2Mul(xf, poly->m_vertices[i]);
-    const float c = axis == 0 ? v.x : v.y;
-    e.min = std::min(e.min, c);
-    e.max = std::max(e.max, c);
-  }
-  return e;
-}
-
 bool PassesThrough(const b2Fixture* platform, const b2Fixture* other) {
-  if (ExtentOf(other, 1).min < ExtentOf(platform, 1).max - kFeetTolerance) return true;
   const b2Body* body = other->GetBody();
-  const b2Vec2 carried =
-      platform->GetBody()->GetLinearVelocityFromWorldPoint(body->GetWorldCenter());
-  return body->GetLinearVelocity().y - carried.y > kRisingSpeed;
+  return physics::PassesThrough(platform, ExtentOf(other, 1).min, body->GetWorldCenter(),
+                                body->GetLinearVelocity());
 }
 
 bool CornerToCorner(b2Contact* contact) {

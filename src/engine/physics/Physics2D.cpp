@@ -4,15 +4,18 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
 
 namespace engine::physics {
 
 std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length,
-                                  uint32_t layerMask) {
+                                  uint32_t layerMask, const RigidBody* caster) {
   PhysicsScene* s = w.system<PhysicsScene>();
   if (!s) return std::nullopt;
   s->PrepareQuery();
-  auto hit = s->physics().RayCast(origin, direction, length, layerMask, false);
+  std::optional<Vec2> velocity;
+  if (caster) velocity = caster->velocity();
+  auto hit = s->physics().RayCast(origin, direction, length, layerMask, false, velocity);
   if (!hit) return std::nullopt;
   RaycastHit out;
   out.object = s->ObjectOf(hit->owner);

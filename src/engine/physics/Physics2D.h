@@ -13,6 +13,8 @@ class Object;
 
 namespace engine::physics {
 
+class RigidBody;
+
 struct RaycastHit {
   Object* object = nullptr;  // the object of the collider hit
   Vec2 point;
@@ -21,9 +23,10 @@ struct RaycastHit {
 
 // The closest solid collider on the layers of `layerMask` that a ray from `origin` along
 // `direction` meets within `length` world units. A ray that starts on a collider's surface and
-// points into it hits it.
+// points into it hits it. A one-way platform is met only from on or above its top, and, when the
+// ray is cast from `caster`'s feet, not while that body rises away from it.
 std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length,
-                                  uint32_t layerMask);
+                                  uint32_t layerMask, const RigidBody* caster = nullptr);
 
 // The bit mask of named layers in the project's settings (unknown names are ignored).
 uint32_t LayerMaskOf(World& w, std::initializer_list<const char*> names);

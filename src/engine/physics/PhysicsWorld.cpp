@@ -526,9 +526,11 @@ std::vector<ContactEvent> PhysicsWorld::TakeEvents() {
 // --- Queries ------------------------------------------------------------------------------
 
 std::optional<RayHit> PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float length,
-                                            std::uint32_t layerMask, bool includeTriggers) {
+                                            std::uint32_t layerMask, bool includeTriggers,
+                                            std::optional<Vec2> casterVelocity) {
   FlushTiles();
-  return CastRay(*world_, colliders_, origin, direction, length, layerMask, includeTriggers);
+  return CastRay(*world_, colliders_, origin, direction, length, layerMask, includeTriggers,
+                 casterVelocity);
 }
 
 std::vector<ColliderId> PhysicsWorld::QueryOverlap(const Aabb& box, std::uint32_t layerMask,

@@ -130,9 +130,13 @@ class PhysicsWorld {
   // The closest hit on the ray, among colliders on the layers of `layerMask` (bit i = layer i),
   // triggers only when asked. The direction need not be unit length. A ray that starts inside a
   // collider, or on its surface pointing into it, hits it at distance 0. Box2D's skin is not
-  // part of what a ray meets: a body resting on the ground floats about 0.0015 above it.
+  // part of what a ray meets: a body resting on the ground floats about 0.0015 above it. A
+  // one-way platform is met only by a ray from on or above its top, and not by one from a caster
+  // moving at `casterVelocity` that rises away from it (so feet jumping up through it find no
+  // ground there).
   std::optional<RayHit> RayCast(Vec2 origin, Vec2 direction, float length,
-                                std::uint32_t layerMask = kAllLayers, bool includeTriggers = false);
+                                std::uint32_t layerMask = kAllLayers, bool includeTriggers = false,
+                                std::optional<Vec2> casterVelocity = std::nullopt);
   // Every collider that overlaps the box with a positive area, in id order.
   std::vector<ColliderId> QueryOverlap(const Aabb& box, std::uint32_t layerMask = kAllLayers,
                                        bool includeTriggers = false);

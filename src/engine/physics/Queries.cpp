@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/OneWay.h"
 #include "engine/physics/Scale.h"
 
 namespace engine::physics {
@@ -18,6 +19,14 @@ constexpr float kSurfaceTolerance = 1e-4f;
 bool Accepts(const b2Fixture* f, std::uint32_t layerMask, bool includeTriggers) {
   if (f->IsSensor() && !includeTriggers) return false;
   return (f->GetFilterData().categoryBits & layerMask) != 0;
+}
+
+// A one-way platform is met only where a body would stand on it: a ray from feet that pass up
+// through it, or that rise away from it, does not find it.
+bool MetFrom(const b2Fixture* f, const ColliderTable& colliders, b2Vec2 origin,
+             std::optional<b2Vec2> velocity) {
+  return !colliders.At(ColliderIndexOf(f)).def.oneWay ||
+         !PassesThrough(f, origin.y, origin, velocity);
 }
 
 const b2PolygonShape& PolygonOf(const b2Fixture* f) {
@@ -57,11 +66,12 @@ StartHit StartsIn(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
 
 class StartQuery : public b2QueryCallback {
  public:
-  StartQuery(const ColliderTable& colliders, b2Vec2 p, b2Vec2 d, std::uint32_t mask, bool triggers)
-      : colliders_(colliders), p_(p), d_(d), mask_(mask), triggers_(triggers) {}
+  StartQuery(const ColliderTable& colliders, b2Vec2 p, b2Vec2 d, std::optional<b2Vec2> v,
+             std::uint32_t mask, bool triggers)
+      : colliders_(colliders), p_(p), d_(d), v_(v), mask_(mask), triggers_(triggers) {}
 
   bool ReportFixture(b2Fixture* f) override {
-    if (!Accepts(f, mask_, triggers_)) return true;
+    if (!Accepts(f, mask_, triggers_) || !MetFrom(f, colliders_, p_, v_)) return true;
     const ColliderId id = ColliderIdOf(f, colliders_);
     if (found && !(id < best)) return true;
     const StartHit hit = StartsIn(f, p_, d_);
@@ -80,18 +90,24 @@ class StartQuery : public b2QueryCallback {
  private:
   const ColliderTable& colliders_;
   b2Vec2 p_, d_;
+  std::optional<b2Vec2> v_;
   std::uint32_t mask_;
   bool triggers_;
 };
 
 class ClosestRay : public b2RayCastCallback {
  public:
-  ClosestRay(const ColliderTable& colliders, std::uint32_t mask, bool triggers)
-      : colliders_(colliders), mask_(mask), triggers_(triggers) {}
+  ClosestRay(const ColliderTable& colliders, b2Vec2 origin, std::optional<b2Vec2> velocity,
+             std::uint32_t mask, bool triggers)
+      : colliders_(colliders),
+        origin_(origin),
+        velocity_(velocity),
+        mask_(mask),
+        triggers_(triggers) {}
 
   // Hits come in no particular order: keep the nearest, ties going to the lower collider id.
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& n, float fraction) override {
-    if (!Accepts(f, mask_, triggers_)) return -1;
+    if (!Accepts(f, mask_, triggers_) || !MetFrom(f, colliders_, origin_, velocity_)) return -1;
     const ColliderId id = ColliderIdOf(f, colliders_);
     if (!found || fraction < this->fraction || (fraction == this->fraction && id < best)) {
       found = true;
@@ -110,6 +126,8 @@ class ClosestRay : public b2RayCastCallback {
 
  private:
   const ColliderTable& colliders_;
+  b2Vec2 origin_;
+  std::optional<b2Vec2> velocity_;
   std::uint32_t mask_;
   bool triggers_;
 };
@@ -149,13 +167,15 @@ class OverlapQuery : public b2QueryCallback {
 
 std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders, Vec2 origin,
                               Vec2 direction, float length, std::uint32_t layerMask,
-                              bool includeTriggers) {
+                              bool includeTriggers, std::optional<Vec2> casterVelocity) {
   const float dirLength = direction.Length();
   if (!(dirLength > 0) || !(length >= 0)) return std::nullopt;
   const b2Vec2 d(direction.x / dirLength, direction.y / dirLength);
   const b2Vec2 p = ToB2(origin);
+  std::optional<b2Vec2> v;
+  if (casterVelocity) v = ToB2(*casterVelocity);
 
-  StartQuery start(colliders, p, d, layerMask, includeTriggers);
+  StartQuery start(colliders, p, d, v, layerMask, includeTriggers);
   b2AABB around;
   around.lowerBound = p - b2Vec2(kSurfaceTolerance, kSurfaceTolerance);
   around.upperBound = p + b2Vec2(kSurfaceTolerance, kSurfaceTolerance);
@@ -171,7 +191,7 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
   }
 
   if (length == 0) return std::nullopt;
-  ClosestRay ray(colliders, layerMask, includeTriggers);
+  ClosestRay ray(colliders, p, v, layerMask, includeTriggers);
   world.RayCast(&ray, p, p + (length * kScale) * d);
   if (!ray.found) return std::nullopt;
   RayHit hit;

@@ -16,10 +16,13 @@ namespace engine::physics {
 // The closest collider on the ray from `origin` along `direction` (any length but zero) for
 // `length`, among colliders on the layers of `layerMask`, triggers only if asked. A ray that
 // starts inside a collider, or on its surface heading into it, hits it at distance 0. Box2D's own
-// ray test misses a shape whose face the ray starts on, so the start is tested first.
+// ray test misses a shape whose face the ray starts on, so the start is tested first. A one-way
+// platform is met only where the contact gate would let a body stand on it: not by a ray from
+// below its top, nor, when the caster's velocity (game units) is given, by one from a caster that
+// rises away from it.
 std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders, Vec2 origin,
                               Vec2 direction, float length, std::uint32_t layerMask,
-                              bool includeTriggers);
+                              bool includeTriggers, std::optional<Vec2> casterVelocity);
 
 // Every collider on the layers of `layerMask` whose shape overlaps the box with a positive area
 // (touching along an edge does not count; Box2D's skin is left out), in id order.
