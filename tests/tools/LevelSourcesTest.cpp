@@ -56,24 +56,36 @@ fs::path Sandbox(const std::string& name) {
 }
 
 TEST(LevelSources, AFaultInOneLevelLeavesEveryLevelAsItWas) {
-  const fs::path root = Sandbox("make_level_fault");
-  const fs::path scene1 = root / "assets/scenes/1.json", map1 = root / "assets/maps/1.tmj";
-  Write(scene1, "stale");
-  const std::string mapBefore = ReadAll(map1);
-  const fs::path source2 = root / "assets/levels/2.json";
-  std::string text = ReadAll(source2);
-  text.replace(text.find("\"caveTypes\": ["), 14, "\"caveTypes\": [7, ");
-  Write(source2, text);
+  // A fault that the scene's source shows, and one that only the check of the made level finds.
+  struct Case {
+    const char* insert;  // put in front of level 2's cave types
+    const char* says;
+  } cases[] = {
+      {"\"monster\": [], ", "assets/levels/2.json: monster: unknown setting"},
+      {"\"objects\": [{\"template\": \"Monster\", \"name\": \"Floater\", \"position\": [0.3, "
+       "0.3]}],\n",
+       "assets/scenes/2.json: object \"Floater\": the monster does not rest on the ground"},
+  };
+  for (const Case& c : cases) {
+    const fs::path root = Sandbox("make_level_fault");
+    const fs::path scene1 = root / "assets/scenes/1.json", map1 = root / "assets/maps/1.tmj";
+    Write(scene1, "stale");
+    const std::string mapBefore = ReadAll(map1);
+    const fs::path source2 = root / "assets/levels/2.json";
+    std::string text = ReadAll(source2);
+    text.insert(text.find("\"caveTypes\": ["), c.insert);
+    Write(source2, text);
 
-  // Level 1 is made first, but not moved in: level 2 fails.
-  const ToolRun r = Script(root, "make-level", {"--tools", kTools, "1", "2"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("assets/levels/2.json: caveTypes: cave type 7"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("level 2 was not made; nothing has been changed"), std::string::npos);
-  EXPECT_EQ(ReadAll(scene1), "stale");
-  EXPECT_EQ(ReadAll(map1), mapBefore);
-  for (const auto& entry : fs::directory_iterator(root / "assets"))
-    EXPECT_NE(entry.path().filename().string().rfind(".make-level", 0), 0u) << entry.path();
+    // Level 1 is made first, but not moved in: level 2 fails.
+    const ToolRun r = Script(root, "make-level", {"--tools", kTools, "1", "2"});
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("was not made; nothing has been changed"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(scene1), "stale") << c.says;
+    EXPECT_EQ(ReadAll(map1), mapBefore) << c.says;
+    for (const auto& entry : fs::directory_iterator(root / "assets"))
+      EXPECT_NE(entry.path().filename().string().rfind(".make-level", 0), 0u) << entry.path();
+  }
 }
 
 TEST(LevelSources, ALevelStartedByNewLevelIsMadeAndPlays) {
