@@ -25,6 +25,7 @@ const char* UsageText() {
   frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
             [--headless --frames N] [--input FILE] [--dump FILE|-]
             [--screenshot FILE [--screenshot-frame N]] [--ads ITEMS]
+            [--start-floor F] [--level-picture FILE]
   frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
   frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
   frostpeak --help
@@ -43,6 +44,11 @@ Options:
   --ads ITEMS           how the built-in advertisements behave, comma-separated: fail-load,
                         fail-show, delay=SECONDS (load time, default 0.5), reward=SECONDS
                         (watching time before a reward, default 5)
+  --start-floor F       a development aid: start the level with the climber and the view on
+                        floor F (a number), or at the bonus stage ("bonus")
+  --level-picture FILE  write a PNG of the whole level (every floor and the bonus stage, its
+                        creatures, the birds' routes and where icicles can hang) and stop; with
+                        --headless --frames N, as it is after frame N
 )";
 }
 
@@ -85,6 +91,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } catch (const std::invalid_argument& e) {
         throw UsageError{"--ads: " + std::string(e.what())};
       }
+    } else if (a == "--start-floor") {
+      o.startFloor = value(a);
+      const bool number = !o.startFloor.empty() && o.startFloor.size() < 6 &&
+                          o.startFloor.find_first_not_of("0123456789") == std::string::npos &&
+                          o.startFloor[0] != '0';
+      if (!number && o.startFloor != "bonus")
+        throw UsageError{"--start-floor needs a floor number or \"bonus\", not \"" + o.startFloor +
+                         "\""};
+    } else if (a == "--level-picture") {
+      o.levelPicture = value(a);
     } else if (a == "--screenshot-frame") {
       o.screenshotFrame = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
     } else if (!sawSubcommand && o.command == Options::Command::Play &&
@@ -111,6 +127,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else {
       throw UsageError{"unknown argument \"" + a + "\""};
     }
+  }
+  // The picture is drawn at the end of a headless run: by default after the level's first frame.
+  if (!o.levelPicture.empty()) {
+    o.headless = true;
+    if (o.frames < 0) o.frames = 1;
   }
   if (o.headless && o.frames < 0) throw UsageError{"--headless needs --frames N"};
   if (o.screenshotFrame >= 0 && o.screenshotFile.empty())

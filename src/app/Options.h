@@ -21,6 +21,8 @@ struct Options {
   std::string screenshotFile;
   int screenshotFrame = -1;              // -1: the last frame
   std::string ads;                       // how the local advertising service behaves (--ads)
+  std::string startFloor;                // a floor number or "bonus"; empty: the level's start
+  std::string levelPicture;              // a PNG of the whole level, written at the end of the run
   std::vector<std::string> assignments;  // KEY=VALUE of save set / store set
 };
 

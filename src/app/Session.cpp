@@ -13,7 +13,9 @@
 #include "app/AdOverlayDraw.h"
 #include "app/AppPlatform.h"
 #include "app/Commands.h"
+#include "app/LevelPicture.h"
 #include "app/Options.h"
+#include "app/StartFloor.h"
 #include "app/StateDump.h"
 #include "app/Systems.h"
 #include "engine/ads/AdSystem.h"
@@ -162,7 +164,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       ++cost.physicsSteps;
     };
   }
-  e.Start(o.scene);
+  StartScene(e, o);
   const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
   for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
     audio.SetFrame(frame);
@@ -194,6 +196,14 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       }
     }
   }
+  if (!o.levelPicture.empty()) {
+    const std::string why =
+        WriteLevelPicture(e.world(), *run.sprites, e.time().time(), o.levelPicture);
+    if (!why.empty()) {
+      std::cerr << "frostpeak: " << why << "\n";
+      return 1;
+    }
+  }
   return WriteDump(o, e, run.dataDir) ? 0 : 1;
 }
 
@@ -213,7 +223,7 @@ int RunWindow(Run& run) {
   engine::input::InputState current;
   EngineGoesFirst engineGoesFirst{run};
   engine::Engine& e = run.MakeEngine(audio, current);
-  e.Start(o.scene);
+  StartScene(e, o);
 
   // Losing focus or going to the background pauses the game, unless the player paused it already.
   bool autoPaused = false;
