@@ -146,8 +146,15 @@ void SqliteStore::Close() {
 }
 
 void SqliteStore::Fail(const char* what) const {
+  // Values change every frame during play: a failure that lasts (a full disk) is one line, until
+  // that kind of access works again.
+  if (!failing_.insert(what).second) return;
   if (log_ != nullptr)
     log_->Write(std::string("Key-value store: ") + what + ": " + sqlite3_errmsg(db_));
+}
+
+void SqliteStore::Succeed(const char* what) const {
+  if (!failing_.empty()) failing_.erase(what);
 }
 
 bool SqliteStore::Find(const std::string& key, StoreValue* out) const {
@@ -159,9 +166,14 @@ bool SqliteStore::Find(const std::string& key, StoreValue* out) const {
   const int rc = sqlite3_step(find_);
   if (rc == SQLITE_ROW) {
     if (out != nullptr) *out = ColumnValue(find_, 0);
+    Succeed("cannot read");
     return true;
   }
-  if (rc != SQLITE_DONE) Fail("cannot read");
+  if (rc != SQLITE_DONE) {
+    Fail("cannot read");
+  } else {
+    Succeed("cannot read");
+  }
   return false;
 }
 
@@ -178,7 +190,11 @@ void SqliteStore::Put(const std::string& key, const StoreValue& value) {
     rc = isInt ? sqlite3_bind_int(put_, 3, value.intValue) : sqlite3_bind_null(put_, 3);
   if (rc == SQLITE_OK) rc = isInt ? sqlite3_bind_null(put_, 4) : BindText(put_, 4, value.text);
   if (rc == SQLITE_OK) rc = sqlite3_step(put_);
-  if (rc != SQLITE_DONE) Fail("cannot write");
+  if (rc != SQLITE_DONE) {
+    Fail("cannot write");
+  } else {
+    Succeed("cannot write");
+  }
 }
 
 int SqliteStore::GetInt(const std::string& key) const {
@@ -205,7 +221,11 @@ bool SqliteStore::HasKey(const std::string& key) const {
 
 void SqliteStore::DeleteAll() {
   ResetOnExit reset{deleteAll_};
-  if (sqlite3_step(deleteAll_) != SQLITE_DONE) Fail("cannot delete keys");
+  if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
+    Fail("cannot delete keys");
+  } else {
+    Succeed("cannot delete keys");
+  }
 }
 
 std::vector<StoreEntry> SqliteStore::Keys() const {
@@ -215,7 +235,11 @@ std::vector<StoreEntry> SqliteStore::Keys() const {
   while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
     out.push_back({ColumnText(list_, 0), ColumnValue(list_, 1)});
   }
-  if (rc != SQLITE_DONE) Fail("cannot list keys");
+  if (rc != SQLITE_DONE) {
+    Fail("cannot list keys");
+  } else {
+    Succeed("cannot list keys");
+  }
   return out;
 }
 

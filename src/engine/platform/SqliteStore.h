@@ -1,5 +1,6 @@
 #pragma once
 // The key-value store kept in <datadir>/store.sqlite, so the values survive restarts of the app.
+#include <set>
 #include <string>
 
 #include "engine/platform/KeyValueStore.h"
@@ -37,7 +38,9 @@ class SqliteStore : public KeyValueStore {
  private:
   bool Find(const std::string& key, StoreValue* out) const;
   void Put(const std::string& key, const StoreValue& value);
+  // Logs a failed access once per kind (what) until one of that kind succeeds again.
   void Fail(const char* what) const;
+  void Succeed(const char* what) const;
   void Close();
   // Gives an SQLite result code; on failure the store is closed and why says what failed.
   int Open(const std::string& path, std::string* why);
@@ -48,6 +51,7 @@ class SqliteStore : public KeyValueStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
   Log* log_ = nullptr;
+  mutable std::set<std::string> failing_;  // the kinds of access failing now, each logged once
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -153,6 +155,36 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(kept, 1) << c.what;
     EXPECT_EQ(engine::SqliteStore(dir.path()).GetInt("adNo"), 1) << c.what;
   }
+}
+
+// A disk that fills during play: the size limit fails every write of the store's files. Run in a
+// child process so the limit stays there; the exit code carries the number of lines logged.
+[[noreturn]] void WriteEveryFrameOnAFullDisk(const std::string& dir) {
+  engine::Log log = engine::Log::Capturing();
+  engine::SqliteStore store(dir, &log);
+  store.SetInt("BrickCount", -1);
+  std::signal(SIGXFSZ, SIG_IGN);
+  auto limit = [](rlim_t bytes) {
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  };
+  limit(0);
+  for (int frame = 0; frame < 100; ++frame) store.SetInt("BrickCount", frame);
+  const size_t whileFull = log.Lines().size();
+  limit(RLIM_INFINITY);
+  store.SetInt("BrickCount", 1000);  // space again: the write goes through
+  const bool wrote = engine::SqliteStore(dir).GetInt("BrickCount") == 1000;
+  limit(0);
+  for (int frame = 0; frame < 100; ++frame) store.SetInt("BrickCount", frame);
+  std::_Exit(wrote && whileFull == 1 ? static_cast<int>(log.Lines().size()) : 100);
+}
+
+TEST(SqliteStore, AFailingWriteIsLoggedOnceUntilAWriteSucceedsAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchDir dir;
+  EXPECT_EXIT(WriteEveryFrameOnAFullDisk(dir.path()), testing::ExitedWithCode(2), "");
 }
 
 TEST(SqliteStore, ADirectoryThatCannotHoldTheStoreThrowsNamingIt) {
