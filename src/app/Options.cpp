@@ -40,7 +40,8 @@ Options:
   --frames N            stop after N frames
   --input FILE          recorded input to play (docs/input-format.md)
   --dump FILE           at the end, write the game's state as JSON to FILE ("-": standard output)
-  --screenshot FILE     write a PNG of frame --screenshot-frame (default: the last frame)
+  --screenshot FILE     headless: write a PNG of frame --screenshot-frame (default: the last
+                        frame); exit 1 when the run ends before it
   --ads ITEMS           how the built-in advertisements behave, comma-separated: fail-load,
                         fail-show, delay=SECONDS (load time, default 0.5), reward=SECONDS
                         (watching time before a reward, default 5)
@@ -136,6 +137,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.headless && o.frames < 0) throw UsageError{"--headless needs --frames N"};
   if (o.screenshotFrame >= 0 && o.screenshotFile.empty())
     throw UsageError{"--screenshot-frame needs --screenshot FILE"};
+  if (!o.screenshotFile.empty() && !o.headless)
+    throw UsageError{"--screenshot is taken in headless runs (--headless --frames N)"};
   if ((o.command == Options::Command::SaveSet || o.command == Options::Command::StoreSet) &&
       o.assignments.empty())
     throw UsageError{"set needs KEY=VALUE arguments"};

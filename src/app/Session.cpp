@@ -166,6 +166,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   }
   StartScene(e, o);
   const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
+  bool shotTaken = false;
   for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
     audio.SetFrame(frame);
     current = input->Poll();
@@ -194,7 +195,14 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
         std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
         return 1;
       }
+      shotTaken = true;
     }
+  }
+  if (!o.screenshotFile.empty() && !shotTaken) {
+    std::cerr << "frostpeak: no screenshot written: the run ended before frame " << shotFrame
+              << "\n";
+    WriteDump(o, e, run.dataDir);
+    return 1;
   }
   if (!o.levelPicture.empty()) {
     const std::string why =

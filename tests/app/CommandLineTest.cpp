@@ -19,7 +19,8 @@ TEST(CommandLine, HelpAndBadArguments) {
                                                          {"--frames", "-1"},
                                                          {"save", "wipe"},
                                                          {"store", "set"},
-                                                         {"--screenshot-frame", "3"}}) {
+                                                         {"--screenshot-frame", "3"},
+                                                         {"--screenshot", "x.png"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args[0];
@@ -129,6 +130,23 @@ TEST(CommandLine, HeadlessRunsAreDeterministicAndDumpTheirState) {
   EXPECT_EQ(ja["save"], (nlohmann::json{{"levelNo", 1}, {"highScore", 0}, {"score", 0}}));
   EXPECT_TRUE(ja["values"].contains("timer"));
   EXPECT_EQ(ja["objects"], jb["objects"]);
+}
+
+// A screenshot whose frame the run never reaches (it has fewer frames, or quits first) is a
+// failure to say, not a silent success.
+TEST(CommandLine, AScreenshotThatIsNeverTakenIsAnError) {
+  const std::string d = FreshDir("shot_missed");
+  std::ofstream(d + "/quit.txt") << "2 quit\n";
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{"--frames", "5", "--screenshot-frame", "9"},
+        {"--frames", "20", "--input", d + "/quit.txt"}}) {
+    std::vector<std::string> args = {"--headless", "--data-dir", d, "--screenshot", d + "/s.png"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Result r = RunGame(args);
+    EXPECT_EQ(r.status, 1) << extra[1];
+    EXPECT_NE(r.err.find("no screenshot written"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(d + "/s.png"));
+  }
 }
 
 TEST(CommandLine, ABrokenSceneGivesOneLineAndAnErrorStatus) {
