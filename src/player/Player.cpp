@@ -223,11 +223,19 @@ void Player::GroundCheck() {
 void Player::Jump() {
   const bool asked =
       InputOf(services()).KeyDown(engine::input::Key::Space) || (canvas && canvas->jump);
-  // A touch jump asked for on the ground stays pending while airborne.
-  if (!asked || !grounded) return;
+  // A touch jump asked for on the ground stays pending while airborne; one asked for before the
+  // take-off has moved the climber counts as asked for in the air.
+  if (!asked || !grounded || jumpUnstepped_) return;
   if (canvas) canvas->jump = false;
   if (sound) sound->JumpPlay();
   if (rb) rb->AddImpulse(Vec2{0, kJumpImpulse});
+  jumpUnstepped_ = true;
+  StartSequence(JumpStepped());
+}
+
+engine::Task Player::JumpStepped() {
+  co_await engine::NextPhysicsStep();
+  jumpUnstepped_ = false;
 }
 
 void Player::Attack() {

@@ -102,6 +102,10 @@ class Player : public engine::Behaviour {
   engine::Task LevelClearedDelay();
 
  private:
+  // The jump's impulse was applied and no physics step has moved the climber since: the ground
+  // check still finds the floor it left, but a second impulse would double the take-off speed.
+  bool jumpUnstepped_ = false;
+  engine::Task JumpStepped();
   void UpdateRespawnPoint();
   void Darken();
   // Breaks the first brick overhead of this airborne spell on `map`, if it is still there.

@@ -2,6 +2,7 @@
 // the hammer, facing, the respawn point, the countdown running out and the level-number advance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -146,6 +147,44 @@ TEST(PlayerJump, ATouchJumpMetOnlyInTheAirWaitsForTheNextGround) {
   EXPECT_TRUE(f.player().grounded);
   EXPECT_LT(f.climber().Position().y, -0.3f);
   EXPECT_NEAR(f.player().rb->velocity().y, 3.0f, 0.2f);
+}
+
+TEST(PlayerJump, TwoRequestsBeforeAPhysicsStepHasMovedTheClimberAreOneJump) {
+  // Sixty frames a second to fifty physics steps: one frame in six has no step. Whatever the
+  // phase, asking on two frames in a row gives one impulse; the second request counts as made in
+  // the air (Space is lost, the jump button's stays pending until the landing).
+  for (bool touch : {false, true}) {
+    for (int phase = 0; phase < 6; ++phase) {
+      SCOPED_TRACE(testing::Message() << (touch ? "touch" : "Space") << ", phase " << phase);
+      ClimberFixture f;
+      f.Settle();
+      f.Frames(phase);
+      game::Player& p = f.player();
+      const float floor = f.climber().Position().y;
+      for (int i = 0; i < 2; ++i) {
+        if (touch)
+          f.canvas().JumpButton();
+        else
+          f.input.SetKeyDown(engine::input::Key::Space);
+        f.Frame();
+        EXPECT_NEAR(p.rb->velocity().y, 3.0f, 0.2f) << "request " << i + 1;
+      }
+      float peak = floor;
+      const int airborne = f.FramesUntil([&] {
+        peak = std::max(peak, f.climber().Position().y);
+        return p.grounded;
+      });
+      ASSERT_GT(airborne, 20);
+      EXPECT_NEAR(peak - floor, 0.6f, 0.05f);
+      if (touch) {
+        EXPECT_FALSE(f.canvas().jump) << "the pending jump is made on landing";
+        EXPECT_NEAR(p.rb->velocity().y, 3.0f, 0.2f);
+      } else {
+        f.Frames(10);
+        EXPECT_NEAR(f.climber().Position().y, floor, 0.002f) << "back on the floor, and stays";
+      }
+    }
+  }
 }
 
 TEST(PlayerJump, SpaceInTheAirDoesNothing) {
