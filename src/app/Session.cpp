@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "app/AdOverlayDraw.h"
@@ -215,71 +216,106 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   return WriteDump(o, e, run.dataDir) ? 0 : 1;
 }
 
-int RunWindow(Run& run) {
-  const Options& o = run.options;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "frostpeak: cannot start SDL: " << SDL_GetError() << "\n";
-    return 1;
+// A run in a window, one frame per call of Frame(): a blocking loop drives it on the desktop, the
+// browser's frame callback on the web, where the loop must give the browser back its thread after
+// every frame.
+class WindowLoop {
+ public:
+  explicit WindowLoop(Run& run) : run_(run) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    run.platform = std::make_unique<AppPlatform>(
+        run.dataDir, run.log, [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
+    audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
+    input_ = std::make_unique<engine::sdl::SdlInput>(
+        [this](engine::Vec2 p) { return screen_->WindowToCanvas(p); });
+    run.display.outputSize = screen_->OutputSize();
+    engineGoesFirst_ = std::make_unique<EngineGoesFirst>(EngineGoesFirst{run});
+    engine_ = &run.MakeEngine(*audio_, current_);
+    StartScene(*engine_, run.options);
+    last_ = Clock::now();
   }
-  run.platform = std::make_unique<AppPlatform>(
-      run.dataDir, run.log, [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-  engine::sdl::SdlWindowScreen screen(*run.sprites, "Frostpeak");
-  engine::sdl::SdlAudio audio(run.assets);
-  engine::sdl::SdlInput input([&screen](engine::Vec2 p) { return screen.WindowToCanvas(p); });
-  run.display.outputSize = screen.OutputSize();
 
-  engine::input::InputState current;
-  EngineGoesFirst engineGoesFirst{run};
-  engine::Engine& e = run.MakeEngine(audio, current);
-  StartScene(e, o);
-
-  // Losing focus or going to the background pauses the game, unless the player paused it already.
-  bool autoPaused = false;
-  bool audioWasPaused = false;
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    current = input.Poll();
-    if (current.quitRequested || run.platform->QuitRequested()) break;
+  // One frame: input, the engine's frame, sound and drawing. False when the run is over (nothing
+  // of this frame ran then).
+  bool Frame() {
+    Run& run = run_;
+    engine::Engine& e = *engine_;
+    if (run.options.frames >= 0 && frame_ >= run.options.frames) return false;
+    current_ = input_->Poll();
+    if (current_.quitRequested || run.platform->QuitRequested()) return false;
     // Touches were just mapped onto the canvas of the window as it is now: hit tests use the same.
-    run.display.outputSize = screen.OutputSize();
-    run.ads->HandleInput(current);
-    if (current.toggleFullscreen) screen.ToggleFullscreen();
-    if ((current.focusLost || current.willEnterBackground) && !autoPaused &&
+    run.display.outputSize = screen_->OutputSize();
+    run.ads->HandleInput(current_);
+    if (current_.toggleFullscreen) screen_->ToggleFullscreen();
+    // Losing focus or going to the background pauses the game, unless the player paused it.
+    if ((current_.focusLost || current_.willEnterBackground) && !autoPaused_ &&
         e.time().timeScale() != 0) {
-      autoPaused = true;
-      audioWasPaused = audio.Paused();
+      autoPaused_ = true;
+      audioWasPaused_ = audio_->Paused();
       e.time().SetTimeScale(0);
-      audio.SetPaused(true);
+      audio_->SetPaused(true);
     }
-    if ((current.focusGained || current.didEnterForeground) && autoPaused) {
-      autoPaused = false;
+    if ((current_.focusGained || current_.didEnterForeground) && autoPaused_) {
+      autoPaused_ = false;
       e.time().SetTimeScale(1);
-      audio.SetPaused(audioWasPaused);
+      audio_->SetPaused(audioWasPaused_);
     }
-    const auto now = Clock::now();
-    const float real = std::chrono::duration<float>(now - last).count();
-    last = now;
-    BeforeFrame(e, current);
+    frameStart_ = Clock::now();
+    const float real = std::chrono::duration<float>(frameStart_ - last_).count();
+    last_ = frameStart_;
+    BeforeFrame(e, current_);
     e.RunFrame(real);
     AfterFrame(e);
-    audio.Update(real);
+    audio_->Update(real);
     // The frame is laid out for the output it is presented on, fullscreen toggles included.
-    run.display.outputSize = screen.OutputSize();
+    run.display.outputSize = screen_->OutputSize();
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites, drawn);
-    screen.Present(drawn);
-    const int fps = e.time().targetFrameRate();
-    if (fps > 0) {
-      const auto budget = std::chrono::duration<double>(1.0 / fps);
-      const auto spent = Clock::now() - now;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+    screen_->Present(drawn);
+    ++frame_;
+    return true;
   }
-  const bool ok = WriteDump(o, e, run.dataDir);
-  run.engine.reset();
-  SDL_Quit();
-  return ok ? 0 : 1;
+
+  // The blocking loop's wait for the rest of the frame's time at the scene's frame rate.
+  void Pace() const {
+    const int fps = engine_->time().targetFrameRate();
+    if (fps <= 0) return;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const auto spent = Clock::now() - frameStart_;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+
+  // Writes the dump and lets the engine go; the exit status.
+  int Finish() {
+    const bool ok = WriteDump(run_.options, *engine_, run_.dataDir);
+    run_.engine.reset();
+    SDL_Quit();
+    return ok ? 0 : 1;
+  }
+
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Run& run_;
+  std::unique_ptr<engine::sdl::SdlWindowScreen> screen_;
+  std::unique_ptr<engine::sdl::SdlAudio> audio_;
+  std::unique_ptr<engine::sdl::SdlInput> input_;
+  engine::input::InputState current_;
+  std::unique_ptr<EngineGoesFirst> engineGoesFirst_;  // declared after what the engine is given
+  engine::Engine* engine_ = nullptr;
+  bool autoPaused_ = false;
+  bool audioWasPaused_ = false;
+  int frame_ = 0;
+  Clock::time_point last_, frameStart_;
+};
+
+int RunWindow(Run& run) {
+  WindowLoop loop(run);
+  while (loop.Frame()) loop.Pace();
+  return loop.Finish();
 }
 
 }  // namespace
