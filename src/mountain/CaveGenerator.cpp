@@ -29,7 +29,9 @@ std::string CaveGenerator::Validate() const {
     return "floorCount is " + std::to_string(floorCount) + "; it cannot be negative";
   if (caveTypes.size() < static_cast<size_t>(floorCount))
     return "caveTypes has " + std::to_string(caveTypes.size()) + " entries for " +
-           std::to_string(floorCount) + " floors; run SetCaves after changing floorCount";
+           std::to_string(floorCount) +
+           " floors; give one cave type a floor (frostpeak-level --cave-types 0,1,...), or all 0 "
+           "with set-caves";
   if (steelTiles.size() < 3)
     return "steelTiles has " + std::to_string(steelTiles.size()) +
            " entries; at least 3 are needed (entry 2 paints the top row)";

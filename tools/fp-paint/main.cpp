@@ -2,6 +2,7 @@
 // not paint (conveyors, vertical steel, decoration).
 //
 //   fp-paint MAP_TMJ PAINT_LIST [--scene SCENE]
+//   fp-paint --tiles [TILE_SET]      the tiles a paint line may name, as a Markdown table
 //
 // The level scene whose grid reads the map (by default the scene of the same name beside the
 // map's folder: maps/3.tmj belongs to scenes/3.json) says what the list may paint: layers the
@@ -14,13 +15,17 @@
 
 #include "PaintList.h"
 #include "PaintRules.h"
+#include "TileNames.h"
 #include "engine/tiles/TileLayer.h"
 #include "engine/tiles/TileSet.h"
 #include "engine/tiles/TiledMap.h"
+#include "engine/tiles/TiledTileSet.h"
 
 namespace {
 
-const char* const kUsage = "usage: fp-paint MAP_TMJ PAINT_LIST [--scene SCENE]\n";
+const char* const kUsage =
+    "usage: fp-paint MAP_TMJ PAINT_LIST [--scene SCENE]\n"
+    "       fp-paint --tiles [TILE_SET]   (default: the game's assets/tiles/tiles.tsj)\n";
 
 }  // namespace
 
@@ -29,6 +34,17 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << kUsage;
     return 0;
+  }
+  if (!args.empty() && args[0] == "--tiles" && args.size() <= 2) {
+    const std::string set =
+        args.size() == 2 ? args[1] : std::string(FROSTPEAK_ASSET_DIR) + "/tiles/tiles.tsj";
+    try {
+      std::cout << fppaint::TileNamesTable(engine::tiles::TiledTileSet::Load(set).tiles);
+      return 0;
+    } catch (const std::exception& e) {
+      std::cerr << "fp-paint: " << e.what() << "\n";
+      return 1;
+    }
   }
   std::string scene;
   if (args.size() == 4 && args[2] == "--scene") {
