@@ -47,6 +47,7 @@ void CanvasManager::Fields(engine::FieldVisitor& v) {
   v("onSpritePressed", onSpritePressed);
   v("offSprite", offSprite);
   v("offSpritePressed", offSpritePressed);
+  v("scoreText", scoreText);
 }
 
 void CanvasManager::Start() {
@@ -118,6 +119,10 @@ void CanvasManager::Update() {
     if (life0) life0->enabled = false;
   }
   if (pausePanel && pausePanel->activeSelf() != paused) pausePanel->SetActive(paused);
+  if (scoreText && (score != shownScore_ || scoreText->text.empty())) {
+    scoreText->text = "SCORE " + std::to_string(score);
+    shownScore_ = score;
+  }
 }
 
 bool CanvasManager::Call(const std::string& op) {

@@ -41,6 +41,8 @@ class CanvasManager : public engine::Behaviour {
   engine::ObjectHandle pausePanel;
   engine::Ref<engine::ui::Button> soundButton;
   engine::SpriteRef onSprite, onSpritePressed, offSprite, offSpritePressed;
+  // The running score beside the marks of tries, "SCORE " and `score`, kept up every frame.
+  engine::Ref<engine::ui::TextLabel> scoreText;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
@@ -60,6 +62,7 @@ class CanvasManager : public engine::Behaviour {
 
  private:
   void LayOutButtons();
+  int32_t shownScore_ = 0;  // what scoreText shows
 };
 
 }  // namespace game

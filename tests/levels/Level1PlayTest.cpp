@@ -61,6 +61,8 @@ TEST(Level1Play, TouchButtonsDriveTheClimberAndThePausePanel) {
   EXPECT_NEAR(climber["position"][1].get<float>(), StandingHeight(1), kNear);
   EXPECT_EQ(climber["components"]["Player"]["brickCount"], 1);
   EXPECT_EQ((*ObjectAt(ran.dump, "Canvas"))["components"]["CanvasManager"]["direction"], 0);
+  // The HUD shows the brick's 10 points beside the tries.
+  EXPECT_EQ((*ObjectAt(ran.dump, "Canvas/Score"))["components"]["TextLabel"]["text"], "SCORE 10");
 
   // Paused by the pause button: time stands still and the panel shows; resumed by its button.
   const Played paused = Play("level1-touch.txt", 100);

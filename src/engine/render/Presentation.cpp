@@ -104,6 +104,25 @@ const AssetRef* PictureOf(const ui::Image& image) {
   return &image.sprite;
 }
 
+// The text in the outline's colour, moved one font pixel each way (sides and corners), so its
+// glyphs drawn over them stand in a ring of that colour.
+void AddOutline(UiDraw text, Color outline, const SpriteLibrary& sprites, DrawList& list) {
+  const SpriteSheet* font = sprites.FindSheet("font");
+  const int lineHeight = font ? font->LineHeight() : 0;
+  if (lineHeight <= 0) return;
+  const float px = text.fontSize / static_cast<float>(lineHeight);
+  const Rect at = text.rect;
+  text.color = outline;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      text.rect = {at.x + static_cast<float>(dx) * px, at.y + static_cast<float>(dy) * px, at.w,
+                   at.h};
+      list.ui.push_back(text);
+    }
+  }
+}
+
 void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize, DrawList& list) {
   const auto* rect = o.Get<ui::RectTransform>();
   if (!rect) return;
@@ -128,10 +147,11 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
       UiDraw d;
       d.rect = where;
       d.kind = UiKind::Text;
-      d.color = label->color;
       d.text = label->text;
       d.fontSize = label->fontSize;
       d.alignment = AlignmentOf(label->alignment);
+      if (label->outline.a > 0) AddOutline(d, label->outline, sprites, list);
+      d.color = label->color;
       list.ui.push_back(d);
     }
   }

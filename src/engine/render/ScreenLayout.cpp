@@ -19,6 +19,13 @@ WorldFit FitWorld(Vec2 outputSize) {
   return result;
 }
 
+Rect WorldOnCanvas(Vec2 outputSize, Vec2 canvasSize) {
+  if (outputSize.x <= 0 || outputSize.y <= 0) return {0, 0, canvasSize.x, canvasSize.y};
+  const PixelRect d = FitWorld(outputSize).dest;
+  const float s = canvasSize.y / outputSize.y;
+  return {d.x * s, (outputSize.y - d.y - d.h) * s, d.w * s, d.h * s};
+}
+
 CanvasFit FitCanvas(Vec2 outputSize) {
   CanvasFit fit;
   fit.size = Display{outputSize}.CanvasSize();

@@ -33,6 +33,10 @@ struct WorldFit {
 // smaller than the world image gets a fractional shrink instead.
 WorldFit FitWorld(Vec2 outputSize);
 
+// Where the world image lands on an interface canvas of `canvasSize` laid over that output (canvas
+// units, origin bottom-left, y up): what interface rectangles anchored on the world are placed in.
+Rect WorldOnCanvas(Vec2 outputSize, Vec2 canvasSize);
+
 // Where the interface canvas lands: scaled to the output height and as wide as the output, its
 // left edge on the output's left edge.
 struct CanvasFit {

@@ -57,8 +57,10 @@ void SdlDraw::Draw(const render::DrawList& list) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Vec2 output{static_cast<float>(w), static_cast<float>(h)};
+  // The bars around the world image, where the output's shape differs from it, are the sky.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
+                         Channel(list.clear.b), 255);
   SDL_RenderClear(renderer_);
   const SDL_FRect dest = ToSdl(render::FitWorld(output).dest);
   SDL_RenderCopyF(renderer_, world_, nullptr, &dest);

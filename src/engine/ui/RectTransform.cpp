@@ -1,7 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Display.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
@@ -12,7 +15,12 @@ Rect RectTransform::CanvasRect(Vec2 canvasSize) const {
   if (object().Get<Canvas>()) return whole;
   const Object* parent = object().parent();
   const RectTransform* parentRect = parent ? parent->Get<RectTransform>() : nullptr;
-  const Rect outer = parentRect ? parentRect->CanvasRect(canvasSize) : whole;
+  Rect outer = parentRect ? parentRect->CanvasRect(canvasSize) : whole;
+  if (anchorsOn == AnchorsOn::World) {
+    // Without a display the canvas is the output, at one pixel a unit.
+    const Display* display = services().display;
+    outer = render::WorldOnCanvas(display ? display->outputSize : canvasSize, canvasSize);
+  }
 
   const Vec2 lo{outer.x + anchorMin.x * outer.w, outer.y + anchorMin.y * outer.h};
   const Vec2 hi{outer.x + anchorMax.x * outer.w, outer.y + anchorMax.y * outer.h};

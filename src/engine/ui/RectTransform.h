@@ -3,7 +3,8 @@
 // as wide as the screen's shape makes it, 1920 on 16:9; y up). Anchors are fractions of the parent
 // rectangle (the whole canvas at the top), so a rectangle anchored to a side stays at that side on
 // any screen; the pivot is a fraction of this rectangle; the anchored position places the pivot
-// relative to the anchors.
+// relative to the anchors. Anchors on the world are fractions of the place the world image is
+// drawn in instead: a label kept inside the play field's walls on any screen, letterbox or not.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +18,8 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};  // the size when both anchors coincide
+  enum class AnchorsOn { Parent, World };
+  AnchorsOn anchorsOn = AnchorsOn::Parent;
 
   void Fields(FieldVisitor& v) override {
     v("anchorMin", anchorMin);
@@ -24,6 +27,7 @@ class RectTransform : public Component {
     v("pivot", pivot);
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
+    v.Enum("anchorsOn", anchorsOn, {"Parent", "World"});
   }
 
   void SetSize(Vec2 size) { sizeDelta = size; }

@@ -27,6 +27,9 @@ class TextLabel : public Component {
   Color color;
   Align alignment = Align::Center;
   bool enabled = true;
+  // Drawn one font pixel around every glyph, under it, so the text reads over light and dark
+  // ground alike; fully transparent (the default): none.
+  Color outline{0, 0, 0, 0};
 
   void Fields(FieldVisitor& v) override {
     v("text", text);
@@ -34,6 +37,7 @@ class TextLabel : public Component {
     v("color", color);
     v.Enum("alignment", alignment, {"Left", "Center", "Right"});
     v("enabled", enabled);
+    v("outline", outline);
   }
 };
 

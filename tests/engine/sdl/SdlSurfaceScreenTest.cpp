@@ -174,14 +174,17 @@ TEST_F(SdlSurfaceScreenTest, LetterboxesOddOutputsAndSkipsTextWithoutAFont) {
   SdlSurfaceScreen screen(noFont, 800, 600);
   render::DrawList list;
   list.clear = {1, 1, 1, 1};
+  // A green block over all of the world's view.
+  list.sprites.push_back(
+      {.frame = &sprites.Frame("things/block"), .position = {0, 0}, .scale = {100, 100}});
   list.ui.push_back({.rect = {0, 0, 1920, 1080}, .kind = render::UiKind::Text, .text = "AB"});
   screen.Present(list);
-  // The world is 2x (712x400) at (44, 100), black bars around it.
-  EXPECT_TRUE(Same(screen.PixelAt(44, 100), kWhite));
-  EXPECT_TRUE(Same(screen.PixelAt(755, 499), kWhite));
-  EXPECT_TRUE(Same(screen.PixelAt(43, 300), {0, 0, 0, 255}));
-  EXPECT_TRUE(Same(screen.PixelAt(400, 99), {0, 0, 0, 255}));
-  EXPECT_TRUE(Same(screen.PixelAt(400, 500), {0, 0, 0, 255}));
+  // The world is 2x (712x400) at (44, 100); the bars around it are the sky, the clear colour.
+  EXPECT_TRUE(Same(screen.PixelAt(44, 100), kGreen));
+  EXPECT_TRUE(Same(screen.PixelAt(755, 499), kGreen));
+  EXPECT_TRUE(Same(screen.PixelAt(43, 300), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(400, 99), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(400, 500), kWhite));
 }
 
 TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
