@@ -17,13 +17,15 @@ struct Started {
   json dump;
 };
 
-Started Start(const std::string& scene, const std::string& floor, int frames = 90) {
+Started Start(const std::string& scene, const std::string& floor, bool window = false) {
   static int serial = 0;
   const std::string dir = apptest::FreshDir("startfloor_" + std::to_string(serial++));
   Started s;
-  s.run = apptest::RunGame({"--headless", "--frames", std::to_string(frames), "--seed", "1",
-                            "--data-dir", dir, "--scene", scene, "--start-floor", floor, "--dump",
-                            dir + "/dump.json"});
+  std::vector<std::string> args = {"--frames",      "90",  "--seed",  "1",
+                                   "--data-dir",    dir,   "--scene", scene,
+                                   "--start-floor", floor, "--dump",  dir + "/dump.json"};
+  if (!window) args.insert(args.begin(), "--headless");
+  s.run = apptest::RunGame(args);
   if (s.run.status == 0) s.dump = json::parse(testsupport::ReadAll(dir + "/dump.json"));
   return s;
 }
@@ -58,6 +60,13 @@ TEST(StartFloor, TheClimberStandsOnTheFloorAndTheViewIsWhereTheClimbLeavesIt) {
     EXPECT_EQ(s.dump["values"]["inBonusStage"], c.bonusStage);
     EXPECT_EQ(s.dump["values"]["life"], 1);
   }
+}
+
+TEST(StartFloor, TheWindowRunStartsThereToo) {
+  const Started s = Start("3", "5", true);
+  ASSERT_EQ(s.run.status, 0) << s.run.err;
+  EXPECT_EQ(At(s.dump, "Climber")["components"]["Player"]["floorNo"], 5);
+  EXPECT_NEAR(At(s.dump, "Main Camera")["position"][1].get<float>(), 1.71f, 1e-4f);
 }
 
 TEST(StartFloor, IsRefusedWhereThereIsNoSuchFloor) {
