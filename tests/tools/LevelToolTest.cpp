@@ -138,6 +138,13 @@ TEST_F(LevelToolTest, ABuiltLevelIsNotBuiltOverAgain) {
   EXPECT_EQ(ReadAll(map_), map);
   // Painting alone still works on a built level.
   EXPECT_EQ(Tool({"--cave-types", "1,1", "paint-tiles"}).status, 0);
+  // Removing does nothing to floors an earlier run stored, and says so.
+  const ToolRun remove = Tool({"remove-caves"});
+  EXPECT_EQ(remove.status, 0);
+  EXPECT_NE(remove.err.find("remove-caves removes only what generate-caves made in this run; the 4 "
+                            "floors and walls stored under \"Caves\" stay"),
+            std::string::npos)
+      << remove.err;
 }
 
 TEST_F(LevelToolTest, WhatGenerateCavesMadeIsNotStoredWithTheLevel) {

@@ -271,6 +271,7 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
     if (request.caveTypes) g.caveTypes.assign(request.caveTypes->begin(), request.caveTypes->end());
     CheckPlan(g, request.operations);
     CheckTiles(g, request.operations);
+    const size_t stored = StoredFloors(g).size();
 
     bool tilesChanged = false;
     for (const std::string& op : request.operations) {
@@ -312,6 +313,12 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
       out << "wrote the tile maps " << staged[i].file << "\n";
     out << "wrote " << request.sceneFile << ": " << g.floorCount << " floors, " << children.size()
         << " objects under \"" << builder.Path() << "\"\n";
+    const auto& ops = request.operations;
+    if (stored > 0 && std::find(ops.begin(), ops.end(), "remove-caves") != ops.end())
+      err << "frostpeak-level: note: remove-caves removes only what generate-caves made in this "
+             "run; the "
+          << stored << " floors and walls stored under \"" << builder.Path()
+          << "\" stay (to rebuild the level, make it again from its sources)\n";
     return 0;
   } catch (const CommitError& e) {
     err << "frostpeak-level: " << e.what() << "\n";
