@@ -76,7 +76,22 @@ Vec2 SdlWindowScreen::WindowSize() const {
 }
 
 void SdlWindowScreen::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!IsFullscreen()) {
+    windowed_ = WindowPlace();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  if (windowed_.w <= 0 || windowed_.h <= 0) return;
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+SDL_Rect SdlWindowScreen::WindowPlace() const {
+  SDL_Rect r{};
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
 }
 
 bool SdlWindowScreen::IsFullscreen() const {

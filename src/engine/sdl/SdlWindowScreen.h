@@ -29,9 +29,12 @@ class SdlWindowScreen : public render::Screen {
   Vec2 OutputSize() const override;
   Vec2 WindowSize() const override;
 
-  // Between a window and the desktop-sized fullscreen.
+  // Between a window and the desktop-sized fullscreen. Leaving fullscreen puts the window back at
+  // the size and place it had, which a system without a window manager does not do by itself.
   void ToggleFullscreen();
   bool IsFullscreen() const;
+  // Where the window stands on the desktop, in window coordinates.
+  SDL_Rect WindowPlace() const;
 
   SDL_Window* Window() const { return window_; }
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
@@ -42,6 +45,7 @@ class SdlWindowScreen : public render::Screen {
   std::unique_ptr<SdlTextures> textures_;
   std::unique_ptr<SdlDraw> draw_;
   render::DrawList last_;
+  SDL_Rect windowed_{};  // the window's place before it went fullscreen
 };
 
 }  // namespace engine::sdl

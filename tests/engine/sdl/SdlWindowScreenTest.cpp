@@ -44,5 +44,31 @@ TEST(SdlWindowScreen, OpensDrawsAndReadsBackAFrame) {
   SDL_FreeSurface(rgba);
 }
 
+TEST(SdlWindowScreen, FullscreenAndBackRestoresTheWindowsSizeAndPlace) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  render::testing::ScratchDir dir;
+  render::SpriteLibrary sprites(dir.Path().string());
+  SdlWindowScreen screen(sprites, "test");
+  SDL_SetWindowSize(screen.Window(), 900, 500);
+  SDL_SetWindowPosition(screen.Window(), 40, 30);
+  const SDL_Rect before = screen.WindowPlace();
+
+  screen.ToggleFullscreen();
+  EXPECT_TRUE(screen.IsFullscreen());
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+  EXPECT_EQ(screen.WindowSize(), (Vec2{float(desktop.w), float(desktop.h)}));
+  screen.Present({});
+
+  screen.ToggleFullscreen();
+  EXPECT_FALSE(screen.IsFullscreen());
+  const SDL_Rect after = screen.WindowPlace();
+  EXPECT_EQ(after.w, before.w);
+  EXPECT_EQ(after.h, before.h);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(screen.OutputSize(), (Vec2{900, 500}));
+}
+
 }  // namespace
 }  // namespace engine::sdl
