@@ -8,6 +8,7 @@
 #include "engine/core/SceneError.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DataDirLock.h"
+#include "engine/platform/Log.h"
 
 namespace app {
 
@@ -23,17 +24,24 @@ int Main(const std::vector<std::string>& args) {
     std::cout << UsageText();
     return 0;
   }
+  std::string dataDir;
+  // What ends a run (a scene fault among them) is the last line of its log too.
+  auto fail = [&](const char* what) {
+    if (o.command == Options::Command::Play && !dataDir.empty())
+      engine::Log(dataDir).Write(std::string("frostpeak: ") + what);
+    else
+      std::cerr << "frostpeak: " << what << "\n";
+    return 1;
+  };
   try {
-    const std::string dataDir = engine::ResolveDataDir(o.dataDir);
+    dataDir = engine::ResolveDataDir(o.dataDir);
     if (o.command != Options::Command::Play) return RunSaveOrStoreCommand(o, dataDir);
     const engine::DataDirLock lock(dataDir);  // held for the whole run
     return o.headless ? RunHeadless(o, dataDir) : RunWindow(o, dataDir);
   } catch (const engine::SceneError& e) {
-    std::cerr << "frostpeak: " << e.what() << "\n";
-    return 1;
+    return fail(e.what());
   } catch (const std::exception& e) {
-    std::cerr << "frostpeak: " << e.what() << "\n";
-    return 1;
+    return fail(e.what());
   }
 }
 

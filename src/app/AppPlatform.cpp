@@ -12,7 +12,8 @@ void AppPlatform::OpenURL(const std::string& url) {
     log_.Write("Open web page: " + url);
     return;
   }
-  if (!opener_(url)) log_.Write("Could not open the web page " + url);
+  const std::string why = opener_(url);
+  if (!why.empty()) log_.Write("Could not open the web page " + url + ": " + why);
 }
 
 }  // namespace app

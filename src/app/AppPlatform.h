@@ -11,7 +11,8 @@ namespace app {
 
 class AppPlatform : public engine::Platform {
  public:
-  using Opener = std::function<bool(const std::string& url)>;
+  // Empty when the page was opened, else why not.
+  using Opener = std::function<std::string(const std::string& url)>;
   AppPlatform(std::string dataDir, engine::Log& log, Opener opener)
       : dataDir_(std::move(dataDir)), log_(log), opener_(std::move(opener)) {}
 

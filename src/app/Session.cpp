@@ -19,6 +19,7 @@
 #include "app/StartFloor.h"
 #include "app/StateDump.h"
 #include "app/Systems.h"
+#include "app/WebPage.h"
 #include "engine/ads/AdSystem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Display.h"
@@ -50,7 +51,7 @@ std::string AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? std::string(FROSTPEAK_ASSET_DIR) : o.assetsDir;
 }
 
-bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir) {
+bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir, engine::Log& log) {
   if (o.dumpFile.empty()) return true;
   const std::string text = StateDump(e, dataDir).dump(2) + "\n";
   if (o.dumpFile == "-") {
@@ -60,16 +61,38 @@ bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir) 
   std::ofstream out(o.dumpFile, std::ios::binary);
   out << text;
   if (!out) {
-    std::cerr << "frostpeak: cannot write the dump to " << o.dumpFile << "\n";
+    log.Write("frostpeak: cannot write the dump to " + o.dumpFile);
     return false;
   }
   return true;
 }
 
+// SDL's own messages (a sound device that will not open, a gamepad that will not) go to the
+// game's log, not only to standard error, for as long as a run lasts.
+class SdlLogToGameLog {
+ public:
+  explicit SdlLogToGameLog(engine::Log& log) {
+    SDL_LogGetOutputFunction(&previous_, &previousData_);
+    SDL_LogSetOutputFunction(
+        [](void* to, int, SDL_LogPriority, const char* message) {
+          static_cast<engine::Log*>(to)->Write(message);
+        },
+        &log);
+  }
+  ~SdlLogToGameLog() { SDL_LogSetOutputFunction(previous_, previousData_); }
+  SdlLogToGameLog(const SdlLogToGameLog&) = delete;
+  SdlLogToGameLog& operator=(const SdlLogToGameLog&) = delete;
+
+ private:
+  SDL_LogOutputFunction previous_ = nullptr;
+  void* previousData_ = nullptr;
+};
+
 struct Run {
   const Options& options;
   std::string dataDir, assets;
   engine::Log log;
+  SdlLogToGameLog sdlLog{log};
   engine::ProjectSettings settings;
   std::unique_ptr<engine::SqliteStore> store;
   std::unique_ptr<engine::Random> random;
@@ -193,27 +216,27 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
     }
     if (shot) {
       if (!screen->SaveScreenshot(o.screenshotFile)) {
-        std::cerr << "frostpeak: cannot write the screenshot " << o.screenshotFile << "\n";
+        run.log.Write("frostpeak: cannot write the screenshot " + o.screenshotFile);
         return 1;
       }
       shotTaken = true;
     }
   }
   if (!o.screenshotFile.empty() && !shotTaken) {
-    std::cerr << "frostpeak: no screenshot written: the run ended before frame " << shotFrame
-              << "\n";
-    WriteDump(o, e, run.dataDir);
+    run.log.Write("frostpeak: no screenshot written: the run ended before frame " +
+                  std::to_string(shotFrame));
+    WriteDump(o, e, run.dataDir, run.log);
     return 1;
   }
   if (!o.levelPicture.empty()) {
     const std::string why =
         WriteLevelPicture(e.world(), *run.sprites, e.time().time(), o.levelPicture);
     if (!why.empty()) {
-      std::cerr << "frostpeak: " << why << "\n";
+      run.log.Write("frostpeak: " + why);
       return 1;
     }
   }
-  return WriteDump(o, e, run.dataDir) ? 0 : 1;
+  return WriteDump(o, e, run.dataDir, run.log) ? 0 : 1;
 }
 
 // A run in a window, one frame per call of Frame(): a blocking loop drives it on the desktop, the
@@ -222,10 +245,11 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
 class WindowLoop {
  public:
   explicit WindowLoop(Run& run) : run_(run) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    // Sound and gamepads start on their own, and a machine without them plays silently or by
+    // keyboard: only the window is needed.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-    run.platform = std::make_unique<AppPlatform>(
-        run.dataDir, run.log, [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, OpenWebPage);
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
     input_ = std::make_unique<engine::sdl::SdlInput>(
@@ -289,7 +313,7 @@ class WindowLoop {
 
   // Writes the dump and lets the engine go; the exit status.
   int Finish() {
-    const bool ok = WriteDump(run_.options, *engine_, run_.dataDir);
+    const bool ok = WriteDump(run_.options, *engine_, run_.dataDir, run_.log);
     run_.engine.reset();
     SDL_Quit();
     return ok ? 0 : 1;

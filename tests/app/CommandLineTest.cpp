@@ -156,14 +156,32 @@ TEST(CommandLine, ABrokenSceneGivesOneLineAndAnErrorStatus) {
                              assets + "/settings.json");
   std::ofstream(assets + "/scenes/Entry.json")
       << R"({"objects": [{"name": "Holder", "components": [{"kind": "SaveManager", "levelNo": "one"}]}]})";
-  Result r = RunGame(
-      {"--headless", "--frames", "1", "--assets", assets, "--data-dir", FreshDir("bad_data")});
+  const std::string data = FreshDir("bad_data");
+  Result r = RunGame({"--headless", "--frames", "1", "--assets", assets, "--data-dir", data});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(
       r.err.find("Entry.json: object \"Holder\": field SaveManager.levelNo: expected an integer"),
       std::string::npos)
       << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // The same line ends the game's log.
+  EXPECT_EQ(ReadAll(data + "/frostpeak.log"), r.err);
+}
+
+TEST(CommandLine, ASoundDeviceThatWillNotOpenIsWrittenToTheLog) {
+  // A window run on SDL's dummy video with a sound driver that does not exist.
+  const char* before = getenv("SDL_AUDIODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  const std::string data = FreshDir("no_sound");
+  const Result r = RunGame({"--frames", "3", "--data-dir", data});
+  if (before)
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadAll(data + "/frostpeak.log").find("Sound is off: "), std::string::npos) << r.err;
 }
 
 }  // namespace
