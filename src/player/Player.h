@@ -89,6 +89,8 @@ class Player : public engine::Behaviour {
   void OnTriggerExit(engine::Object& other) override;
   void OnCollisionStay(const engine::Collision& c) override;
   void OnCollisionExit(engine::Object& other) override;
+  // A platform or bird that carries the climber lets go of it before it goes.
+  void OnAncestorDestroying(engine::Object& ancestor) override;
 
   void GroundCheck();
   void Jump();

@@ -146,6 +146,11 @@ void Player::OnTriggerExit(engine::Object& other) {
   if (other.CompareTag("Platform")) Detach();
 }
 
+void Player::OnAncestorDestroying(engine::Object& /*ancestor*/) {
+  // Back to the scene root where it stands: falling out and the borders take it from there.
+  Detach();
+}
+
 void Player::Detach() {
   if (object().parent()) object().SetParent(nullptr);
 }

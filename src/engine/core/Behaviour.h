@@ -38,6 +38,11 @@ class Behaviour : public Component {
   virtual void OnCollisionStay(const Collision& /*c*/) {}
   virtual void OnCollisionExit(Object& /*other*/) {}
 
+  // An object above this one in the hierarchy is about to be destroyed during play (not when the
+  // scene unloads). A behaviour whose object should outlive it re-parents the object out of the
+  // doomed subtree here; anything else goes with it.
+  virtual void OnAncestorDestroying(Object& /*ancestor*/) {}
+
   // Operations that interface buttons name in scene files (e.g. "Play", "DirLeft"). Returns
   // false when this kind has no operation of that name.
   virtual bool Call(const std::string& /*operation*/) { return false; }

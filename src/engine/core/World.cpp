@@ -119,7 +119,22 @@ void World::Destroy(Object& o, float gameSeconds) {
 
 void World::DestroyImmediate(Object& o) {
   if (o.destroyed_) return;
-  DestroyTree(o);
+  DestroyInPlay(o);
+}
+
+void World::DestroyInPlay(Object& o) {
+  std::vector<Behaviour*> below;
+  std::vector<Object*> stack(o.children_.begin(), o.children_.end());
+  while (!stack.empty()) {
+    Object* cur = stack.back();
+    stack.pop_back();
+    for (auto& c : cur->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) below.push_back(b);
+    stack.insert(stack.end(), cur->children_.begin(), cur->children_.end());
+  }
+  for (Behaviour* b : below)
+    if (!b->object().destroyed_) b->OnAncestorDestroying(o);
+  if (!o.destroyed_) DestroyTree(o);
 }
 
 void World::DestroyTree(Object& o) {
@@ -235,7 +250,7 @@ void World::EndOfFrame() {
   auto list = std::move(endOfFrameDestroys_);
   endOfFrameDestroys_.clear();
   for (Object* o : list)
-    if (!o->destroyed_) DestroyTree(*o);
+    if (!o->destroyed_) DestroyInPlay(*o);
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed_; });

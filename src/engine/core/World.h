@@ -110,6 +110,8 @@ class World {
   void EnterRecursive(Object& o, std::vector<Behaviour*>& loads);
   void RunLoad(Behaviour& b);
   void DestroyTree(Object& o);
+  // Play-time destruction: the descendants' behaviours are told first, so that one may leave.
+  void DestroyInPlay(Object& o);
 
   std::string sceneName_;
   Services& services_;
