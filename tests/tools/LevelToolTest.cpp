@@ -171,6 +171,7 @@ TEST_F(LevelToolTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
     EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(scene_), sceneBefore_);
     EXPECT_EQ(ReadAll(map_), mapBefore_);
+    EXPECT_TRUE(fs::is_directory(blocked));  // what stood there is left alone
     fs::remove(blocked);
     // The other file's half-written copy is gone too.
     EXPECT_FALSE(fs::exists(scene_ + ".tmp"));
@@ -209,6 +210,7 @@ TEST_F(LevelToolTest, RefusesAnInconsistentBuilderAndChangesNothing) {
       {{"--floor-count", "-1", "generate-caves"}, 1, "negative"},
       {{"paint"}, 2, "unknown operation"},
       {{"--floor-count", "two", "set-caves"}, 2, "--floor-count"},
+      {{"check", "paint-tiles"}, 2, "check runs on its own"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const std::exception& e) {
     std::error_code ec;
-    std::filesystem::remove(temp, ec);
+    if (std::filesystem::is_regular_file(temp, ec)) std::filesystem::remove(temp, ec);
     std::cerr << "fp-paint: " << e.what() << "\n";
     return 1;
   }

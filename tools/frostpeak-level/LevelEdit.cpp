@@ -211,9 +211,11 @@ void StageMap(const engine::tiles::Grid& grid, const std::string& assets,
   }
 }
 
+// Removes what this run wrote at the temporary paths (never a folder that happened to be there).
 void Discard(const std::vector<Staged>& staged) {
   std::error_code ec;
-  for (const Staged& s : staged) fs::remove(s.temp, ec);
+  for (const Staged& s : staged)
+    if (fs::is_regular_file(s.temp, ec)) fs::remove(s.temp, ec);
 }
 
 // Swaps the written files in, maps first; only a failing rename (after every file was written in
