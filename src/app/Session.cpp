@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,6 +41,8 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
 #include "engine/sdl/SdlWindowScreen.h"
+#include "flow/ProcessValues.h"
+#include "flow/SaveData.h"
 
 namespace app {
 
@@ -87,6 +90,8 @@ class SdlLogToGameLog {
   SDL_LogOutputFunction previous_ = nullptr;
   void* previousData_ = nullptr;
 };
+
+}  // namespace
 
 struct Run {
   const Options& options;
@@ -146,6 +151,8 @@ struct Run {
   }
 };
 
+namespace {
+
 // Destroys the run's engine when it goes out of scope. Declared after the devices, input and
 // screen a run gives its engine, it makes the engine (and the scene's sounds and sprites) go
 // before them on every way out, an exception from a broken scene included.
@@ -153,6 +160,19 @@ struct EngineGoesFirst {
   Run& run;
   ~EngineGoesFirst() { run.engine.reset(); }
 };
+
+// One frame of a headless run, as the game plays it: the sound log is stamped, the advertisement
+// on screen takes its share of the input, then the engine's frame between the app's own steps.
+void HeadlessFrame(Run& run, engine::audio::RecordingAudio& audio, engine::input::InputState& input,
+                   int frame) {
+  engine::Engine& e = *run.engine;
+  audio.SetFrame(frame);
+  run.ads->HandleInput(input);
+  BeforeFrame(e, input);
+  e.RunFrame(kHeadlessFrame);
+  AfterFrame(e);
+  audio.Update(kHeadlessFrame);
+}
 
 double CpuSeconds() {
   timespec ts{};
@@ -192,16 +212,11 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   const int shotFrame = o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames - 1;
   bool shotTaken = false;
   for (int frame = 0; frame < o.frames && !run.platform->QuitRequested(); ++frame) {
-    audio.SetFrame(frame);
     current = input->Poll();
     if (current.quitRequested) break;
-    run.ads->HandleInput(current);
     cost = {};
     const double t0 = probe ? CpuSeconds() : 0;
-    BeforeFrame(e, current);
-    e.RunFrame(kHeadlessFrame);
-    AfterFrame(e);
-    audio.Update(kHeadlessFrame);
+    HeadlessFrame(run, audio, current, frame);
     const double t1 = probe ? CpuSeconds() : 0;
     const bool shot = !o.screenshotFile.empty() && frame == shotFrame;
     if (screen && (shot || drawAll)) {
@@ -352,6 +367,56 @@ int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* pro
 int RunWindow(const Options& o, const std::string& dataDir) {
   Run run(o, dataDir);
   return RunWindow(run);
+}
+
+struct HeadlessRuns::State {
+  Options options;
+  Run run;
+  engine::audio::RecordingAudio audio;
+  engine::input::InputState current;
+  int frame = 0;
+
+  State(const Options& o, const std::string& dataDir)
+      : options(o), run(options, dataDir), audio(run.assets) {
+    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
+  }
+};
+
+HeadlessRuns::HeadlessRuns(const Options& o, const std::string& dataDir)
+    : state_(std::make_unique<State>(o, dataDir)) {}
+
+HeadlessRuns::~HeadlessRuns() {
+  if (state_) state_->run.engine.reset();
+}
+
+void HeadlessRuns::SetLogToStderr(bool on) {
+  state_->run.log.SetEchoToStderr(on);
+}
+
+void HeadlessRuns::Begin(uint64_t seed) {
+  State& s = *state_;
+  Run& run = s.run;
+  // The old scene goes first: its objects still reach the services and the process-wide values.
+  run.engine.reset();
+  game::ResetProcessValues();
+  std::filesystem::remove(game::SaveData::SavePath(run.dataDir));
+  run.random = std::make_unique<engine::Random>(seed);
+  run.ads = std::make_unique<engine::ads::AdSystem>(run.settings, &run.log, run.store.get(),
+                                                    engine::ads::ParseLocalAdConfig(s.options.ads));
+  s.audio = engine::audio::RecordingAudio(run.assets);
+  s.current = engine::input::InputState{};
+  s.frame = 0;
+  StartScene(run.MakeEngine(s.audio, s.current), s.options);
+}
+
+void HeadlessRuns::Frame(const engine::input::InputState& input) {
+  State& s = *state_;
+  s.current = input;
+  HeadlessFrame(s.run, s.audio, s.current, s.frame++);
+}
+
+engine::Engine& HeadlessRuns::engine() {
+  return *state_->run.engine;
 }
 
 }  // namespace app

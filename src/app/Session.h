@@ -1,13 +1,18 @@
 #pragma once
 // One run of the game: its services, its engine and its frame loop, in a window or headless.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
 
 namespace engine {
 class Engine;
+namespace input {
+class InputState;
 }
+}  // namespace engine
 
 namespace app {
 
@@ -28,5 +33,28 @@ struct HeadlessProbe {
 // Both return the exit status. Throw std::exception (a scene fault among them) on failure.
 int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* probe = nullptr);
 int RunWindow(const Options& o, const std::string& dataDir);
+
+// Headless runs of one scene played in process, one after another and frame by frame, over
+// services loaded once: each Begin() starts a run as `--headless --seed N` does from a fresh data
+// directory (a fresh engine and advertising service, the seed's generator, the process-wide values
+// as at start, no save), and each Frame() is that run's frame. The solver plays candidates so.
+class HeadlessRuns {
+ public:
+  // Of the options, the scene (with its start floor), the assets folder and the advertising
+  // items count.
+  HeadlessRuns(const Options& o, const std::string& dataDir);
+  ~HeadlessRuns();
+  HeadlessRuns(const HeadlessRuns&) = delete;
+  HeadlessRuns& operator=(const HeadlessRuns&) = delete;
+
+  void SetLogToStderr(bool on);
+  void Begin(uint64_t seed);
+  void Frame(const engine::input::InputState& input);
+  engine::Engine& engine();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace app

@@ -42,6 +42,7 @@
 #include "engine/platform/MemoryStore.h"
 #include "engine/render/GameAssetCatalog.h"
 #include "engine/render/SpriteLibrary.h"
+#include "flow/ProcessValues.h"
 #include "player/Player.h"
 #include "presentation/CanvasManager.h"
 
@@ -50,14 +51,7 @@ namespace testsupport {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game's process-wide values as a fresh process has them.
-inline void ResetGameState() {
-  game::Player::life = 0;
-  game::Player::inBonusStage = false;
-  game::Player::levelCleared = false;
-  game::CanvasManager::score = 0;
-  game::CanvasManager::winnerBonus = false;
-  game::Timer::timer = 0;
-}
+inline void ResetGameState() { game::ResetProcessValues(); }
 
 // A platform whose private directory is a fresh temporary folder, removed with it. It remembers
 // the pages it was asked to open and whether the game asked to quit.

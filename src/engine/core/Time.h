@@ -21,6 +21,8 @@ class Time {
   double realtime() const { return clock_.realTime; }
   uint64_t frameCount() const { return clock_.frame; }
   uint64_t physicsStepCount() const { return clock_.physicsStep; }
+  // Game time not yet taken by a physics step (a tool that plans ahead reads it).
+  double accumulator() const { return accumulator_; }
   // Frames per second the window aims for (-1: the display's rate).
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
