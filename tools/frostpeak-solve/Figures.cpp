@@ -1,0 +1,90 @@
+#include "Figures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "Recording.h"
+#include "Step.h"
+
+namespace solve {
+
+namespace {
+
+// Hold starts looked at after a jump, in frames.
+constexpr int kLatestHold = 60;
+// A height no landing reaches: only the catch counts.
+constexpr float kOnlyTheCatch = 1e9f;
+
+}  // namespace
+
+std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const Trace& trace,
+                                      int samples, uint64_t seed, uint64_t* frames) {
+  const Recording r = FromText(text, "recording");
+  // Time to catch the bird a little later than the run itself does.
+  const int end = trace.catchFrame + 120;
+  std::vector<JitterShare> shares;
+  for (int k = 1; k <= 3; ++k) {
+    std::mt19937_64 rng(seed * 1000003u + static_cast<uint64_t>(k));
+    std::vector<std::string> jobs;
+    for (int i = 0; i < samples; ++i)
+      jobs.push_back(HoldsJob(Jitter(r, k, rng), 0, end, kOnlyTheCatch, 1));
+    JitterShare s;
+    s.frames = k;
+    s.runs = samples;
+    for (const std::string& a : pool.Run(jobs)) {
+      Observation last;
+      if (ReadHolds(a, frames, &last)) {
+        ++s.won;
+        continue;
+      }
+      const size_t floor = static_cast<size_t>(std::max(0, last.floorNo));
+      if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
+      ++s.lostOnFloor[floor];
+    }
+    shares.push_back(s);
+  }
+  return shares;
+}
+
+std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const Trace& trace,
+                                    uint64_t* frames) {
+  const Recording r = FromText(text, "recording");
+  std::vector<HoleWindow> windows;
+  for (const Jump& j : trace.jumps) {
+    if (j.inBonusStage || j.steerDir == 0 || j.landFrame < 0 || j.toY < j.fromY + kRise) continue;
+    Recording before;
+    for (const Event& e : r)
+      if (e.frame < j.frame) before.push_back(e);
+    HoleWindow w;
+    w.fromFloor = j.fromFloor;
+    w.toFloor = j.toFloor > j.fromFloor ? j.toFloor : 0;
+    w.jumpFrame = j.frame;
+    w.dir = j.steerDir;
+    for (int dir : {j.steerDir, -j.steerDir}) {
+      std::vector<std::string> jobs;
+      for (int a = 0; a <= kLatestHold; ++a) {
+        Step s;
+        s.jumpDelay = 0;
+        s.steerDir = dir;
+        s.steerDelay = a;
+        jobs.push_back(TryJob(before, j.frame, s));
+      }
+      const std::vector<std::string> answers = pool.Run(jobs);
+      int width = 0;
+      for (int a = 0; a <= kLatestHold; ++a) {
+        if (!ReadTried(answers[static_cast<size_t>(a)], frames).result.ok) continue;
+        ++width;
+        if (dir == j.steerDir) {
+          if (w.first < 0) w.first = a;
+          w.last = a;
+        }
+      }
+      (dir == j.steerDir ? w.width : w.otherWidth) = width;
+    }
+    windows.push_back(w);
+  }
+  return windows;
+}
+
+}  // namespace solve

@@ -1,0 +1,39 @@
+#pragma once
+// How forgiving a winning run is: the share of its replays, with every press and release moved
+// by a random few frames, that still catch the bonus bird; and for every floor, how many frames
+// wide the window is in which holding the direction after the jump through the hole lands the
+// climber on the floor above.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Jobs.h"
+#include "Pool.h"
+
+namespace solve {
+
+struct JitterShare {
+  int frames = 0;  // k: presses and releases moved by -k..k
+  int won = 0, runs = 0;
+  // Where the runs that did not win were lost: by floor (the bonus stage's floors counted on).
+  std::vector<int> lostOnFloor;
+};
+
+// `samples` replays for each k of 1, 2 and 3, drawn from `seed`.
+std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const Trace& trace,
+                                      int samples, uint64_t seed, uint64_t* frames);
+
+struct HoleWindow {
+  int fromFloor = 0, toFloor = 0;  // toFloor 0: into the bonus stage
+  int jumpFrame = 0;
+  int dir = 0;                // the way the run steers
+  int width = 0;              // frames of hold starts that land on the floor above
+  int first = -1, last = -1;  // the earliest and latest of them, after the jump
+  int otherWidth = 0;         // the same steering the other way
+};
+
+// For every jump of the run that climbs a floor below the bonus stage.
+std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const Trace& trace,
+                                    uint64_t* frames);
+
+}  // namespace solve

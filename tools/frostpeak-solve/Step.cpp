@@ -1,0 +1,248 @@
+#include "Step.h"
+
+#include <cmath>
+
+namespace solve {
+
+namespace {
+
+// Limits of the phases of a move, in frames.
+constexpr int kWalkLimit = 900;
+constexpr int kStuckFrames = 30;
+constexpr int kTakeOffLimit = 4;
+constexpr int kAirLimit = 150;
+// One physics step of 0.02 s.
+constexpr float kPhysicsStep = 0.02f;
+// Floors stand this many rows apart; one jump breaks at most one brick.
+constexpr int kRowsPerFloor = 6;
+constexpr int kMaxBreaks = 3;
+// Frames a jump takes that goes up through a hole and falls back through it, with a margin.
+constexpr int kThroughAndBack = 56;
+
+// Standing again after a jump. The ground check also finds a one-way platform that the climber is
+// passing up through; rising, it has not landed.
+bool Landed(const Observation& o) {
+  return o.grounded && o.vy <= 0.05f;
+}
+
+class Player {
+ public:
+  Player(Simulation& sim, Recording& out) : sim_(sim), out_(out) {}
+
+  // Plays the next frame holding `dir` (0: nothing) and pressing the jump if `jump`.
+  const Observation& Play(int dir, bool jump = false) {
+    const int f = sim_.frames();
+    if (dir != held_) {
+      if (held_ != 0) out_.push_back({f, Event::Kind::Release, 0});
+      if (dir != 0) out_.push_back({f, Event::Kind::Hold, dir});
+      held_ = dir;
+    }
+    engine::input::InputState in;
+    in.horizontal = static_cast<float>(held_);
+    if (jump) {
+      out_.push_back({f, Event::Kind::Jump, 0});
+      in.SetKeyDown(engine::input::Key::Space);
+      in.SetKeyHeld(engine::input::Key::Space);
+    }
+    return sim_.Frame(in);
+  }
+
+ private:
+  Simulation& sim_;
+  Recording& out_;
+  int held_ = 0;
+};
+
+}  // namespace
+
+std::string Step::Describe() const {
+  std::string s;
+  if (waitBefore) s += "wait " + std::to_string(waitBefore) + ", ";
+  if (walk)
+    s += "walk " + std::string(walkDir < 0 ? "left" : "right") + " to column " +
+         std::to_string(column) + ", ";
+  if (twice) s += "at bricks twice, ";
+  if (aim == Aim::Platform) s += "aim at a platform " + std::to_string(aimLead) + " ahead, ";
+  if (aim == Aim::Bird) s += "aim at the bird " + std::to_string(aimLead) + " ahead, ";
+  s += "jump +" + std::to_string(jumpDelay);
+  if (steerDir)
+    s += ", steer " + std::string(steerDir < 0 ? "left" : "right") + " from +" +
+         std::to_string(steerDelay);
+  return s;
+}
+
+StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
+  StepResult r;
+  const Observation start = sim.last();
+  Player p(sim, out);
+  const auto finish = [&](bool ok, const char* why) {
+    r.ok = ok;
+    r.won = sim.last().Won();
+    r.why = ok ? "" : why;
+    r.end = sim.last();
+    r.endFrame = sim.frames();
+    return r;
+  };
+  // Every frame: a catch ends the move well, a loss ends it badly.
+  const auto over = [&](const Observation& o) { return o.Won() || o.Lost(start.life); };
+  const auto verdict = [&]() {
+    const Observation& o = sim.last();
+    if (o.Won()) return finish(true, "");
+    if (o.life < start.life || o.damaged) {
+      // A fall, or the creature nearest then.
+      const std::string enemy = sim.NearestEnemy();
+      StepResult lost = finish(false, "");
+      lost.why =
+          o.y < start.y - kRise || enemy.empty() ? "lost a try: fell" : "lost a try to " + enemy;
+      return lost;
+    }
+    return finish(false, o.levelCleared ? "fell out of the bonus stage" : "the level ended");
+  };
+
+  for (int i = 0; i < step.waitBefore; ++i)
+    if (over(p.Play(0))) return verdict();
+
+  if (step.walk) {
+    const float target = Simulation::ColumnX(step.column);
+    float lastX = sim.last().x;
+    int still = 0;
+    for (int i = 0;; ++i) {
+      const Observation& o = sim.last();
+      // The velocity the last frame set moves the climber in the next frame's physics steps,
+      // whatever the input of that frame: let go now when walking on for a frame or two (one
+      // of which may take no physics step) would not bring it nearer the middle.
+      if (i > 0 && o.grounded) {
+        const auto stopAfter = [&](int frames) {
+          const float steps = static_cast<float>(sim.PhysicsStepsAhead(frames));
+          return std::fabs(o.x + o.vx * kPhysicsStep * steps - target);
+        };
+        const float now = stopAfter(1);
+        if (now < 0.05f && now <= stopAfter(2) && now <= stopAfter(3)) break;
+      }
+      if (i >= kWalkLimit) return finish(false, "the walk took too long");
+      if (over(p.Play(step.walkDir))) return verdict();
+      still = std::fabs(sim.last().x - lastX) < 1e-4f ? still + 1 : 0;
+      lastX = sim.last().x;
+      if (still > kStuckFrames) return finish(false, "the walk is blocked");
+    }
+  }
+
+  // A jump from where the climber stands now; false when it did not leave the ground.
+  const auto jump = [&](bool* failed) {
+    *failed = false;
+    if (over(p.Play(0, true))) return false;
+    for (int i = 0; i < kTakeOffLimit && sim.last().grounded; ++i)
+      if (over(p.Play(0))) return false;
+    if (sim.last().grounded) {
+      *failed = true;
+      return false;
+    }
+    return true;
+  };
+
+  // Bricks overhead are broken first, one a jump; steel cannot be. A climber that stands across
+  // two bricks breaks one a jump, so where there are bricks it jumps twice: played a few frames
+  // off, the run may stand across two where it stood under one, or the other way round, and the
+  // second jump then breaks the other brick or goes up through the hole and falls back.
+  bool failed = false;
+  int lastBreak = -1;
+  const auto overhead = [&]() {
+    const Observation& o = sim.last();
+    return sim.Across(o.x, o.halfWidth, Simulation::StandingRow(o.y) + kRowsPerFloor);
+  };
+  const bool bricksAtFirst = overhead() != Cell::Empty;
+  for (;;) {
+    const Cell above = overhead();
+    const bool twice = step.twice && bricksAtFirst && r.breaks < 2;
+    if (above == Cell::Empty && !twice) break;
+    if (above == Cell::Steel || above == Cell::Conveyor) return finish(false, "steel overhead");
+    if (r.breaks >= kMaxBreaks) return finish(false, "the bricks overhead did not break");
+    ++r.breaks;
+    for (int i = 0; i < step.breakDelay; ++i)
+      if (over(p.Play(0))) return verdict();
+    lastBreak = sim.frames();
+    if (!jump(&failed))
+      return failed ? finish(false, "a breaking jump did not leave the ground") : verdict();
+    int air = 0;
+    while (!Landed(sim.last())) {
+      if (++air > kAirLimit) return finish(false, "a breaking jump did not come down");
+      if (over(p.Play(0))) return verdict();
+    }
+  }
+  // The jump that climbs waits for the longest a breaking jump can take: up through the hole and
+  // back down.
+  if (step.twice && lastBreak >= 0)
+    while (sim.frames() < lastBreak + kThroughAndBack)
+      if (over(p.Play(0))) return verdict();
+
+  for (int i = 0; i < step.jumpDelay; ++i)
+    if (over(p.Play(0))) return verdict();
+  if (step.aim != Step::Aim::None) {
+    bool havePrev = false;
+    float prev = 0;
+    for (int i = 0;; ++i) {
+      if (i > step.aimLimit) return finish(false, "nothing came over to jump to");
+      const Observation& o = sim.last();
+      const Movers m = sim.MoversNow();
+      const float lead = static_cast<float>(step.aimLead) / 60.0f;
+      bool found = false;
+      float off = 0, room = 0;
+      const auto consider = [&](const Mover& t, float within) {
+        const float d = o.x - (t.x + t.vx * lead);
+        if (!found || std::fabs(d) < std::fabs(off)) {
+          off = d;
+          room = within;
+          found = true;
+        }
+      };
+      if (step.aim == Step::Aim::Platform) {
+        const float feet = o.y - Simulation::kClimberHeight;
+        for (const Mover& t : m.platforms) {
+          const float rise = t.top - feet;
+          if (rise > kLeastRise && rise < kReach) consider(t, t.halfWidth - o.halfWidth);
+        }
+      } else if (m.hasBird && m.bird.bottom < o.y + kReach && m.bird.top > o.y) {
+        consider(m.bird, m.bird.halfWidth + o.halfWidth);
+      }
+      // At the nearest the target comes: the offset changed sign, or began to grow.
+      if (found && o.grounded && havePrev && std::fabs(off) < room &&
+          ((off > 0) != (prev > 0) || std::fabs(off) >= std::fabs(prev)))
+        break;
+      havePrev = found && o.grounded;
+      prev = off;
+      if (over(p.Play(0))) return verdict();
+    }
+  }
+  r.jumpFrame = sim.frames();
+  if (!jump(&failed))
+    return failed ? finish(false, "the jump did not leave the ground") : verdict();
+  for (int air = 0; !Landed(sim.last()); ++air) {
+    if (air > kAirLimit) return finish(false, "the jump did not come down");
+    const int sinceJump = sim.frames() - r.jumpFrame;
+    const int dir = step.steerDir != 0 && sinceJump >= step.steerDelay ? step.steerDir : 0;
+    if (over(p.Play(dir))) return verdict();
+  }
+  r.landFrame = sim.last().frame;
+  for (int i = 0; i < step.settle; ++i) {
+    if (over(p.Play(0))) return verdict();
+    if (!sim.last().grounded) return finish(false, "did not stay on its feet");
+  }
+  if (sim.last().y < start.y + kRise) return finish(false, "did not get higher");
+  return finish(true, "");
+}
+
+bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY,
+               int startLife) {
+  sim.Restart();
+  Cursor c(r);
+  while (sim.frames() < from) sim.Frame(c.Next());
+  while (sim.frames() < end) {
+    const Observation& o = sim.Frame(c.Next());
+    if (o.Won()) return true;
+    if (o.Lost(startLife)) return false;
+  }
+  const Observation& o = sim.last();
+  return Landed(o) && o.y >= startY + kRise;
+}
+
+}  // namespace solve
