@@ -288,19 +288,6 @@ class WindowLoop {
     run.display.outputSize = screen_->OutputSize();
     run.ads->HandleInput(current_);
     if (current_.toggleFullscreen) screen_->ToggleFullscreen();
-    // Losing focus or going to the background pauses the game, unless the player paused it.
-    if ((current_.focusLost || current_.willEnterBackground) && !autoPaused_ &&
-        e.time().timeScale() != 0) {
-      autoPaused_ = true;
-      audioWasPaused_ = audio_->Paused();
-      e.time().SetTimeScale(0);
-      audio_->SetPaused(true);
-    }
-    if ((current_.focusGained || current_.didEnterForeground) && autoPaused_) {
-      autoPaused_ = false;
-      e.time().SetTimeScale(1);
-      audio_->SetPaused(audioWasPaused_);
-    }
     frameStart_ = Clock::now();
     const float real = std::chrono::duration<float>(frameStart_ - last_).count();
     last_ = frameStart_;
@@ -345,8 +332,6 @@ class WindowLoop {
   engine::input::InputState current_;
   std::unique_ptr<EngineGoesFirst> engineGoesFirst_;  // declared after what the engine is given
   engine::Engine* engine_ = nullptr;
-  bool autoPaused_ = false;
-  bool audioWasPaused_ = false;
   int frame_ = 0;
   Clock::time_point last_, frameStart_;
 };

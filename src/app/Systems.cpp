@@ -7,6 +7,7 @@
 #include "engine/render/Presentation.h"
 #include "engine/ui/ButtonRouter.h"
 #include "engine/ui/KeyRouter.h"
+#include "presentation/CanvasManager.h"
 
 namespace app {
 
@@ -15,8 +16,25 @@ void InstallSystems(engine::Engine& e) {
   e.systems().physicsStep = [](engine::World& w, float dt) { engine::physics::StepPhysics(w, dt); };
 }
 
+namespace {
+
+// Losing the focus, or going to the background, opens the game's own pause where the game may
+// pause, and the player resumes it. Where it may not (the last try, a won level, the menu, the
+// tally), the game is held while it is away and goes on as it was when it comes back.
+void FollowFocus(engine::Engine& e, const engine::input::InputState& input) {
+  if (input.focusLost || input.willEnterBackground) {
+    game::CanvasManager* hud = e.world().FindOfKind<game::CanvasManager>();
+    if (hud && !hud->paused) hud->Pause();
+    if (!hud || !hud->paused) e.SetInBackground(true);
+  }
+  if (input.focusGained || input.didEnterForeground) e.SetInBackground(false);
+}
+
+}  // namespace
+
 void BeforeFrame(engine::Engine& e, engine::input::InputState& input) {
   if (!e.hasWorld()) return;
+  FollowFocus(e, input);
   engine::ui::RouteTouches(e.world(), input);
   engine::ui::RouteKeys(e.world(), input);
 }

@@ -124,6 +124,63 @@ TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryAndOnceTheLevelIsWon) {
   EXPECT_FALSE(AudioListener::pause(engine->services()));
 }
 
+TEST_F(CanvasManagerTest, LosingTheFocusOpensThePauseTheReturnLeavesItOpen) {
+  Start();
+  input.focusLost = true;
+  Frame();
+  input.focusLost = false;
+  EXPECT_TRUE(hud().paused);
+  EXPECT_EQ(time().timeScale(), 0);
+  EXPECT_TRUE(AudioListener::pause(engine->services()));
+  EXPECT_TRUE(PanelShown());
+  input.focusGained = true;
+  Frames(3);
+  input.focusGained = false;
+  EXPECT_TRUE(hud().paused) << "the player resumes, not the return";
+  EXPECT_EQ(time().timeScale(), 0);
+  EXPECT_TRUE(PanelShown());
+  hud().UnPause();
+  Frame();
+  EXPECT_EQ(time().timeScale(), 1);
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
+}
+
+TEST_F(CanvasManagerTest, WherePauseIsRefusedTheGameIsHeldWhileTheFocusIsAway) {
+  Start();
+  Player::life = 0;  // the last try
+  input.willEnterBackground = true;
+  Frame();
+  input.willEnterBackground = false;
+  EXPECT_FALSE(hud().paused);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(time().timeScale(), 0);
+  EXPECT_TRUE(AudioListener::pause(engine->services()));
+  const double gameTime = time().time(), realTime = time().realtime();
+  Frames(30);
+  EXPECT_EQ(time().time(), gameTime) << "game time stands";
+  EXPECT_GT(time().realtime(), realTime + 0.4) << "real time goes on";
+  // Back: the game goes on as it was, the sound with it.
+  input.didEnterForeground = true;
+  Frame();
+  input.didEnterForeground = false;
+  EXPECT_EQ(time().timeScale(), 1);
+  EXPECT_GT(time().time(), gameTime);
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
+
+  // A time scale set while it was away (the countdown running out sets 0) is what it comes back
+  // to, and a sound paused before it left stays paused.
+  AudioListener::SetPause(engine->services(), true);
+  input.focusLost = true;
+  Frame();
+  input.focusLost = false;
+  time().SetTimeScale(0);
+  input.focusGained = true;
+  Frame();
+  input.focusGained = false;
+  EXPECT_EQ(time().timeScale(), 0);
+  EXPECT_TRUE(AudioListener::pause(engine->services()));
+}
+
 TEST_F(CanvasManagerTest, ADirectionHeldThroughAPauseStaysUntilReleasedAfterIt) {
   Start();
   hud().DirRight();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Log.h"
 
@@ -59,8 +60,29 @@ void Engine::SwitchScene(const std::string& name) {
   OpenScene(target);
 }
 
+void Engine::SetInBackground(bool inBackground) {
+  inBackground_ = inBackground;
+  UpdateSuspension();
+}
+
+void Engine::UpdateSuspension() {
+  const bool on = inBackground_ || (systems_.covering && systems_.covering());
+  if (on == suspension_.on) return;
+  suspension_.on = on;
+  time_.SetSuspended(on);
+  audio::AudioDevice* audio = services_.audio;
+  if (!audio) return;
+  if (on) {
+    suspension_.soundWasPaused = audio->Paused();
+    audio->SetPaused(true);
+  } else {
+    audio->SetPaused(suspension_.soundWasPaused);
+  }
+}
+
 void Engine::RunFrame(float realSeconds) {
   World* w = world_.get();
+  UpdateSuspension();
   time_.BeginFrame(realSeconds);
   if (systems_.beforeFrame) systems_.beforeFrame(*w);
   w->RunPendingStarts();
@@ -77,7 +99,8 @@ void Engine::RunFrame(float realSeconds) {
   w->scheduler().ResumeRealTime();
   w->RunDueDestroys();
   w->EndOfFrame();
-  if (!pendingScene_.empty()) {
+  UpdateSuspension();
+  if (!pendingScene_.empty() && !suspension_.on) {
     const std::string next = std::move(pendingScene_);
     pendingScene_.clear();
     SwitchScene(next);

@@ -10,7 +10,8 @@
 //   4. every active behaviour's per-frame step;
 //   5. sequences waiting one frame, then elapsed game-time waits, then elapsed real-time waits;
 //   6. timed destroys come due; objects marked for destruction go; an asked-for scene load
-//      replaces the scene (its load steps now, its start steps at step 2 of the next frame).
+//      replaces the scene (its load steps now, its start steps at step 2 of the next frame),
+//      unless the game is suspended (see suspended()).
 // Drawing is the caller's, after RunFrame.
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ class Engine : public SceneControl {
     // At the start of every frame, before the start steps: work that other threads handed over
     // (the advertising service's answers) reaches the game here.
     std::function<void(World&)> beforeFrame;
+    // Whether something the platform shows covers the game now (a full-screen advertisement):
+    // asked before every frame and before a scene switch.
+    std::function<bool()> covering;
   };
 
   Engine(Services services, std::string scenesDir);
@@ -52,6 +56,14 @@ class Engine : public SceneControl {
   void RunFrame(float realSeconds);
   uint64_t frameCount() const { return time_.frameCount(); }
 
+  // The app is in the background and the game could not pause itself there.
+  void SetInBackground(bool inBackground);
+  // While the game is covered (see Systems::covering) or in the background, it stands as a phone
+  // suspends an app: game time is held at 0 (a time scale set meanwhile takes effect after), the
+  // sound is held, and a scene load asked for waits for the end, happening at the end of the frame
+  // in which it ends. Real-time waits go on.
+  bool suspended() const { return suspension_.on; }
+
   // SceneControl
   void LoadScene(const std::string& name) override { pendingScene_ = name; }
   const std::string& ActiveSceneName() const override { return active_; }
@@ -60,6 +72,8 @@ class Engine : public SceneControl {
 
  private:
   void SwitchScene(const std::string& name);
+  // Starts or ends the suspension as the covering and the background say now.
+  void UpdateSuspension();
   void OpenScene(const std::string& name);
 
   Services services_;
@@ -69,6 +83,11 @@ class Engine : public SceneControl {
   std::unique_ptr<World> world_;
   std::string active_;
   std::string pendingScene_;
+  bool inBackground_ = false;
+  struct {
+    bool on = false;
+    bool soundWasPaused = false;  // the listener's pause when it began, put back at its end
+  } suspension_;
 };
 
 }  // namespace engine

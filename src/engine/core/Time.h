@@ -15,7 +15,9 @@ class Time {
   float deltaTime() const { return deltaTime_; }                  // game time of this frame
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // real time of this frame
   float fixedDeltaTime() const { return kFixedStep; }
-  float timeScale() const { return timeScale_; }
+  // 0 while the game is suspended (see SetSuspended), whatever was set.
+  float timeScale() const { return suspended_ ? 0.0f : timeScale_; }
+  // While suspended the scale set takes effect when the suspension ends.
   void SetTimeScale(float s) { timeScale_ = std::max(0.0f, s); }
   double time() const { return clock_.gameTime; }
   double realtime() const { return clock_.realTime; }
@@ -32,10 +34,14 @@ class Time {
   const SchedulerClock& clock() const { return clock_; }
 
   // --- for the frame loop ---
+  // Game time stands while the app is suspended (covered by an advertisement, say), and goes on
+  // at the scale last set when it ends.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
   void BeginFrame(float realSeconds) {
     const float real = std::min(realSeconds, kMaxFrame);
     unscaledDeltaTime_ = real;
-    deltaTime_ = real * timeScale_;
+    deltaTime_ = real * timeScale();
     clock_.realTime += real;
     clock_.gameTime += deltaTime_;
     accumulator_ += deltaTime_;
@@ -55,6 +61,7 @@ class Time {
   SchedulerClock clock_;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   float timeScale_ = 1;
+  bool suspended_ = false;
   double accumulator_ = 0;
   int targetFrameRate_ = -1;
   bool inPhysicsStep_ = false;
