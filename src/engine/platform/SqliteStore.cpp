@@ -178,9 +178,17 @@ bool SqliteStore::Find(const std::string& key, StoreValue* out) const {
 }
 
 void SqliteStore::Put(const std::string& key, const StoreValue& value) {
-  // Some values are set every frame with the same content; an unchanged value costs no write.
+  // Some values are set every frame with the same content; an unchanged value costs no write,
+  // and the value this store last wrote needs no read to be known (the game is the file's only
+  // writer while it runs).
+  auto known = known_.find(key);
+  if (known != known_.end() && known->second == value) return;
   StoreValue current;
-  if (Find(key, &current) && current == value) return;
+  if (Find(key, &current) && current == value) {
+    known_[key] = value;
+    return;
+  }
+  known_.erase(key);
 
   ResetOnExit reset{put_};
   const bool isInt = value.kind == StoreValue::Kind::Int;
@@ -192,9 +200,10 @@ void SqliteStore::Put(const std::string& key, const StoreValue& value) {
   if (rc == SQLITE_OK) rc = sqlite3_step(put_);
   if (rc != SQLITE_DONE) {
     Fail("cannot write");
-  } else {
-    Succeed("cannot write");
+    return;
   }
+  Succeed("cannot write");
+  known_[key] = value;
 }
 
 int SqliteStore::GetInt(const std::string& key) const {
@@ -220,6 +229,7 @@ bool SqliteStore::HasKey(const std::string& key) const {
 }
 
 void SqliteStore::DeleteAll() {
+  known_.clear();
   ResetOnExit reset{deleteAll_};
   if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
     Fail("cannot delete keys");

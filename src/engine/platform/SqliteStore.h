@@ -1,5 +1,6 @@
 #pragma once
 // The key-value store kept in <datadir>/store.sqlite, so the values survive restarts of the app.
+#include <map>
 #include <set>
 #include <string>
 
@@ -52,6 +53,7 @@ class SqliteStore : public KeyValueStore {
   sqlite3_stmt* list_ = nullptr;
   Log* log_ = nullptr;
   mutable std::set<std::string> failing_;  // the kinds of access failing now, each logged once
+  std::map<std::string, StoreValue> known_;  // what the file holds for keys written or checked
 };
 
 }  // namespace engine
