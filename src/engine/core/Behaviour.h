@@ -21,6 +21,8 @@ struct Collision {
 
 class Behaviour : public Component {
  public:
+  Behaviour* AsBehaviour() final { return this; }
+
   // When the object is created (scene load, or a template copy during play): at once for a copy;
   // for a loaded scene, after every component of every object exists and before any start step.
   // Deferred until the object first becomes active if it starts inactive.

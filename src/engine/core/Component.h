@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Object;
 class World;
 struct Services;
@@ -26,6 +27,9 @@ class Component {
   virtual const char* Kind() const = 0;
   // Lists the kind's fields in declaration order (see FieldVisitor).
   virtual void Fields(FieldVisitor&) {}
+
+  // This component as a behaviour, or null: cheaper than a dynamic_cast on every contact.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
   Object& object() const { return *owner_; }
   World& world() const;

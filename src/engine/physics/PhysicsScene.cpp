@@ -95,7 +95,11 @@ void PhysicsScene::AddBody(RigidBody& rb) {
     physics_.SetConstraints(e.id, Constraints::FreezeAll);
   e.serial = nextBodySerial_++;
   e.syncedVersion = o.TransformVersion();
-  bodyOrder_.push_back(&bodies_.emplace(&rb, e).first->second);
+  BodyEntry* stored = &bodies_.emplace(&rb, e).first->second;
+  bodyOrder_.push_back(stored);
+  BodyEntry*& first = bodyOfObject_[&o];
+  stored->nextOnObject = first;
+  first = stored;
   if (!o.ActiveInHierarchy()) ActivityChanged(o);
 }
 
@@ -103,7 +107,14 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
   auto it = bodies_.find(&rb);
   if (it == bodies_.end()) return;
   physics_.DestroyBody(it->second.id);
-  std::erase(bodyOrder_, &it->second);
+  BodyEntry* gone = &it->second;
+  if (auto on = bodyOfObject_.find(&rb.object()); on != bodyOfObject_.end()) {
+    BodyEntry** link = &on->second;
+    while (*link && *link != gone) link = &(*link)->nextOnObject;
+    if (*link) *link = gone->nextOnObject;
+    if (!on->second) bodyOfObject_.erase(on);
+  }
+  std::erase(bodyOrder_, gone);
   std::erase(placeQueue_, &it->second);
   bodies_.erase(it);
 }
@@ -256,13 +267,12 @@ void PhysicsScene::QueueBodiesUnder(Object& moved) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    for (const auto& comp : o->components()) {
-      const auto* rb = dynamic_cast<const RigidBody*>(comp.get());
-      if (!rb) continue;
-      auto it = bodies_.find(rb);
-      if (it == bodies_.end() || it->second.queued) continue;
-      it->second.queued = true;
-      placeQueue_.push_back(&it->second);
+    if (auto it = bodyOfObject_.find(o); it != bodyOfObject_.end()) {
+      for (BodyEntry* e = it->second; e; e = e->nextOnObject) {
+        if (e->queued) continue;
+        e->queued = true;
+        placeQueue_.push_back(e);
+      }
     }
     stack.insert(stack.end(), o->children().begin(), o->children().end());
   }
@@ -349,7 +359,7 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     const ObjectHandle selfHandle = self->handle(), otherHandle = other->handle();
     const size_t n = self->components().size();
     for (size_t i = 0; i < n && selfHandle && otherHandle; ++i) {
-      auto* b = dynamic_cast<Behaviour*>(self->components()[i].get());
+      Behaviour* b = self->components()[i]->AsBehaviour();
       if (!b || !b->loaded()) continue;
       switch (ev.kind) {
         case ContactKind::TriggerEntered:

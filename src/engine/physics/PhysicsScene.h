@@ -10,6 +10,7 @@
 // body ended.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -65,7 +66,8 @@ class PhysicsScene : public WorldSystem {
     uint64_t serial = 0;  // creation order
     uint64_t syncedVersion = 0;
     bool frozenByInactivity = false;
-    bool queued = false;  // in placeQueue_
+    bool queued = false;                // in placeQueue_
+    BodyEntry* nextOnObject = nullptr;  // another body on the same object (rare)
   };
   struct ColliderEntry {
     BoxCollider* collider = nullptr;
@@ -98,6 +100,7 @@ class PhysicsScene : public WorldSystem {
   PhysicsWorld physics_;
   std::map<const RigidBody*, BodyEntry> bodies_;
   std::vector<BodyEntry*> bodyOrder_;  // creation order, for deterministic sync
+  std::unordered_map<const Object*, BodyEntry*> bodyOfObject_;
   uint64_t nextBodySerial_ = 0;
   std::map<const BoxCollider*, ColliderEntry> colliders_;
   std::vector<ColliderEntry*> colliderOrder_;
