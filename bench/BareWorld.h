@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,6 +72,33 @@ class BareWorld {
         copy->SetMassData(&mass);
       }
     }
+  }
+
+  // What the copy depends on apart from places and speeds: the bodies with their kinds and their
+  // fixtures' shapes and flags, as a hash. Equal hashes: the same bodies and shapes.
+  static std::uint64_t ShapeHash(const engine::physics::PhysicsWorld& source) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const b2Body* b = source.Box2D().GetBodyList(); b; b = b->GetNext()) {
+      const int type = b->GetType();
+      mix(&type, sizeof type);
+      for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        const bool sensor = f->IsSensor();
+        const std::uint16_t category = f->GetFilterData().categoryBits;
+        mix(&sensor, sizeof sensor);
+        mix(&category, sizeof category);
+        if (f->GetType() == b2Shape::e_polygon) {
+          const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+          mix(poly->m_vertices, sizeof(b2Vec2) * static_cast<std::size_t>(poly->m_count));
+        }
+      }
+      const int end = -1;
+      mix(&end, sizeof end);
+    }
+    return h;
   }
 
   // The physics world of a scene, or null when it has none.

@@ -1,9 +1,11 @@
 // The simulation of a real level against its floor. The level is played from a recording,
 // headless, through the game's own run, without drawing; in the same process and the same frames,
-// a bare Box2D world built from the scene's bodies after its first frame (see BareWorld.h) takes
-// as many steps as the game took. Prints, per run, the median and 99th percentile of the thread's
-// CPU time per frame of both and the ratio of their medians, then the median ratio over the runs;
-// then the drawing of every frame (off screen, 1920 x 1080) in a run of its own.
+// a bare Box2D world built from the scene's bodies (see BareWorld.h), and built again whenever the
+// game's bodies or shapes change (and stepped once, untimed, so that its contacts exist as the
+// game's do), takes as many steps as the game took. Prints, per run, the median
+// and 99th percentile of the thread's CPU time per frame of both and the ratio of their medians,
+// then the median ratio over the runs; then the drawing of every frame (off screen, 1920 x 1080) in
+// a run of its own.
 //
 //   bench_level_run [recording=tests/recordings/level3-climb.txt] [frames=900] [scene=3] [runs=5]
 //                   [assets=assets]
@@ -47,7 +49,7 @@ struct Samples {
 
 struct RunResult {
   Samples game, physics, behaviours, floor, drawing;
-  int bareBodies = 0, bareFixtures = 0;
+  int floorBuilds = 0, maxBodies = 0, maxFixtures = 0;
 };
 
 RunResult Run(const app::Options& o, bool draw) {
@@ -56,7 +58,8 @@ RunResult Run(const app::Options& o, bool draw) {
   std::filesystem::remove_all(dataDir);
   RunResult r;
   std::unique_ptr<bench::BareWorld> bare;
-  const engine::World* bareOf = nullptr;
+  const engine::physics::PhysicsWorld* bareOf = nullptr;
+  uint64_t bareVersion = 0, bareHash = 0;
   app::HeadlessProbe probe;
   probe.drawEveryFrame = draw;
   probe.frame = [&](const app::FrameCost& c, engine::Engine& e) {
@@ -65,16 +68,27 @@ RunResult Run(const app::Options& o, bool draw) {
     r.behaviours.us.push_back(c.behaviours * 1e6);
     if (draw) r.drawing.us.push_back(c.drawing * 1e6);
     if (draw || !e.hasWorld()) return;
-    if (bare && bareOf == &e.world()) {
+    const engine::physics::PhysicsWorld* pw = bench::BareWorld::Of(e.world());
+    if (!pw) return;
+    if (bare && bareOf == pw) {
       const double t0 = CpuSeconds();
       for (int i = 0; i < c.physicsSteps; ++i) bare->Step();
       r.floor.us.push_back((CpuSeconds() - t0) * 1e6);
-    } else if (const engine::physics::PhysicsWorld* pw = bench::BareWorld::Of(e.world())) {
-      // A new scene (the first, or one the run switched to): its floor starts from here.
+    }
+    // The floor holds the bodies the game holds: built again (untimed) when the game's bodies or
+    // shapes differ from what it was built from, or the scene changed.
+    if (bare && bareOf == pw && bareVersion == pw->ShapeVersion()) return;
+    const uint64_t hash = bench::BareWorld::ShapeHash(*pw);
+    bareVersion = pw->ShapeVersion();
+    if (!bare || bareOf != pw || hash != bareHash) {
       bare = std::make_unique<bench::BareWorld>(*pw);
-      bareOf = &e.world();
-      r.bareBodies = bare->bodies();
-      r.bareFixtures = bare->fixtures();
+      // A step untimed, so the timed ones find their contacts made, as the game's do.
+      bare->Step();
+      bareOf = pw;
+      bareHash = hash;
+      ++r.floorBuilds;
+      r.maxBodies = std::max(r.maxBodies, bare->bodies());
+      r.maxFixtures = std::max(r.maxFixtures, bare->fixtures());
     }
   };
   const int status = app::RunHeadless(o, engine::ResolveDataDir(dataDir), &probe);
@@ -113,8 +127,9 @@ int main(int argc, char** argv) {
                 r.game.Median(), r.game.P99(), r.physics.Median(), r.physics.P99(),
                 r.behaviours.Median(), r.behaviours.P99(), r.floor.Median(), r.floor.P99(), ratio);
     if (i == 0)
-      std::printf("     (floor: %d bodies, %d fixtures, from the scene after its first frame)\n",
-                  r.bareBodies, r.bareFixtures);
+      std::printf(
+          "     (floor: up to %d bodies and %d fixtures, built %d times to follow the game's)\n",
+          r.maxBodies, r.maxFixtures, r.floorBuilds);
   }
   std::sort(ratios.begin(), ratios.end());
   std::printf("median ratio game / floor: %.2f\n", ratios[ratios.size() / 2]);

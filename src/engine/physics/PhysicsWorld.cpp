@@ -121,6 +121,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   bd.allowSleep = def.allowSleep;
   BodyRecord record;
   record.body = world_->CreateBody(&bd);
+  ++shapeVersion_;
   record.maySleep = def.allowSleep && def.type != BodyType::Static;
   if (record.maySleep) ++sleepers_;
   record.mass = def.mass;
@@ -141,6 +142,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     colliders_.Erase(index);
   }
   world_->DestroyBody(r->body);  // wakes whatever rested on it
+  ++shapeVersion_;
   if (r->maySleep) --sleepers_;
   bodies_.Erase(id.index);
 }
@@ -293,12 +295,14 @@ b2Fixture* PhysicsWorld::CreateFixture(std::uint32_t colliderIndex, Vec2 center,
   fd.filter.categoryBits = static_cast<std::uint16_t>(LayerMatrix::Bit(c.def.layer));
   fd.filter.maskBits = 0xFFFF;  // the layer matrix decides (LayerFilter)
   fd.userData.pointer = colliderIndex + 1;
+  ++shapeVersion_;
   return bodies_.At(c.body).body->CreateFixture(&fd);
 }
 
 void PhysicsWorld::DestroyFixture(b2Fixture* fixture) {
   // Box2D ends the fixture's contacts at once and wakes the bodies that touched it.
   fixture->GetBody()->DestroyFixture(fixture);
+  ++shapeVersion_;
 }
 
 void PhysicsWorld::WakeOverlapping(const b2Fixture* fixture) {
@@ -395,6 +399,7 @@ void PhysicsWorld::SetBox(ColliderId id, Vec2 center, Vec2 halfSize, float angle
     auto* shape = static_cast<b2PolygonShape*>(c->fixture->GetShape());
     shape->SetAsBox(c->def.halfSize.x * kScale, c->def.halfSize.y * kScale, physics::ToB2(center),
                     angle);
+    ++shapeVersion_;
     b2Body* body = bodies_.At(c->body).body;
     body->SetTransform(body->GetPosition(), body->GetAngle());
     WakeTouching(c->fixture);
@@ -455,6 +460,7 @@ ColliderId PhysicsWorld::NewTileCollider(TileRowCollider* tiles, const TileRowDe
   bd.position = physics::ToB2(def.origin);
   BodyRecord body;
   body.body = world_->CreateBody(&bd);
+  ++shapeVersion_;
   body.ownedByTiles = true;
   const std::uint32_t bodyIndex = bodies_.Insert(std::move(body));
   bodies_.At(bodyIndex).body->GetUserData().pointer = bodyIndex + 1;
@@ -487,6 +493,7 @@ void PhysicsWorld::DestroyTileRows(TileRowCollider& tiles) {
   const BodyId body = tiles.Body();
   tracker_.EndPairsOf(collider);
   world_->DestroyBody(bodies_.At(body.index).body);
+  ++shapeVersion_;
   colliders_.Erase(collider.index);
   bodies_.Erase(body.index);
   tileMaps_.erase(it);

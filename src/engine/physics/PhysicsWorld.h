@@ -147,6 +147,8 @@ class PhysicsWorld {
   const b2World& Box2D() const { return *world_; }
   int VelocityIterations() const { return velocityIterations_; }
   int PositionIterations() const { return positionIterations_; }
+  // Rises whenever a body or a Box2D fixture is made, destroyed or reshaped.
+  std::uint64_t ShapeVersion() const { return shapeVersion_; }
 
  private:
   friend class TileRowCollider;
@@ -168,7 +170,9 @@ class PhysicsWorld {
   int velocityIterations_;
   int positionIterations_;
   BodyTable bodies_;
-  int sleepers_ = 0;  // bodies that may fall asleep; with none, nothing ever needs waking
+  int sleepers_ = 0;
+  std::uint64_t shapeVersion_ =
+      0;  // bodies that may fall asleep; with none, nothing ever needs waking
   ColliderTable colliders_;
   ContactTracker tracker_;
   std::vector<std::unique_ptr<TileRowCollider>> tileMaps_;  // in creation order
