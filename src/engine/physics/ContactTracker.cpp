@@ -68,13 +68,26 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
       Queue(still.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, still);
     }
   }
+  for (const Pair& p : touching_) Count(p, -1);
+  for (const Pair& p : now) Count(p, +1);
   touching_ = std::move(now);
 }
 
+void ContactTracker::Count(const Pair& p, int by) {
+  for (const std::uint32_t index : {p.a.index, p.b.index}) {
+    if (index >= pairsOf_.size()) pairsOf_.resize(index + 1, 0);
+    pairsOf_[index] = static_cast<std::uint32_t>(static_cast<int>(pairsOf_[index]) + by);
+  }
+}
+
 void ContactTracker::EndPairsOf(ColliderId collider) {
+  if (collider.index >= pairsOf_.size() || pairsOf_[collider.index] == 0) return;
   auto gone = [&](const Pair& p) { return p.a == collider || p.b == collider; };
   for (const Pair& p : touching_) {
-    if (gone(p)) Queue(p.trigger ? ContactKind::TriggerLeft : ContactKind::SolidEnded, p);
+    if (gone(p)) {
+      Queue(p.trigger ? ContactKind::TriggerLeft : ContactKind::SolidEnded, p);
+      Count(p, -1);
+    }
   }
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(), gone), touching_.end());
 }

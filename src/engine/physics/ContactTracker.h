@@ -47,8 +47,12 @@ class ContactTracker {
   static bool SameKey(const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }
 
   void Queue(ContactKind kind, const Pair& pair);
+  void Count(const Pair& p, int by);
 
   std::vector<Pair> touching_;  // sorted by key: the pairs of the last step
+  // How many of touching_ each collider (by index) is part of: most colliders switched off or
+  // removed touch nothing, and need no walk over every pair.
+  std::vector<std::uint32_t> pairsOf_;
   std::vector<Pair> scratch_;
   std::array<std::vector<ContactEvent>, 5> queued_;  // one list per ContactKind
 };
