@@ -132,6 +132,33 @@ class ClosestRay : public b2RayCastCallback {
   bool triggers_;
 };
 
+// What b2World::RayCast does, but a fixture that the ray would not accept is passed over before its
+// shape is tested (Box2D tests the shape first and only then asks). The tree is walked the same
+// way and the accepted fixtures are reported the same, so the hit is the same.
+class FilteredRay {
+ public:
+  FilteredRay(const b2BroadPhase& broadPhase, b2RayCastCallback& callback, std::uint32_t mask,
+              bool triggers)
+      : broadPhase_(broadPhase), callback_(callback), mask_(mask), triggers_(triggers) {}
+
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+    b2Fixture* fixture = proxy->fixture;
+    if (!Accepts(fixture, mask_, triggers_)) return input.maxFraction;
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+    const float fraction = output.fraction;
+    const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+    return callback_.ReportFixture(fixture, point, output.normal, fraction);
+  }
+
+ private:
+  const b2BroadPhase& broadPhase_;
+  b2RayCastCallback& callback_;
+  std::uint32_t mask_;
+  bool triggers_;
+};
+
 class OverlapQuery : public b2QueryCallback {
  public:
   OverlapQuery(const b2PolygonShape& box, std::uint32_t mask, bool triggers,
@@ -192,7 +219,13 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
 
   if (length == 0) return std::nullopt;
   ClosestRay ray(colliders, p, v, layerMask, includeTriggers);
-  world.RayCast(&ray, p, p + (length * kScale) * d);
+  const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+  FilteredRay filtered(broadPhase, ray, layerMask, includeTriggers);
+  b2RayCastInput input;
+  input.maxFraction = 1.0f;
+  input.p1 = p;
+  input.p2 = p + (length * kScale) * d;
+  broadPhase.RayCast(&filtered, input);
   if (!ray.found) return std::nullopt;
   RayHit hit;
   hit.collider = ray.best;
