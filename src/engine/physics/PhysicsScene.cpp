@@ -356,9 +356,9 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!self || !other || !self->ActiveInHierarchy()) continue;
-    const ObjectHandle selfHandle = self->handle(), otherHandle = other->handle();
+    // A handler may destroy either side; destroyed objects stay in memory until the frame ends.
     const size_t n = self->components().size();
-    for (size_t i = 0; i < n && selfHandle && otherHandle; ++i) {
+    for (size_t i = 0; i < n && !self->destroyed() && !other->destroyed(); ++i) {
       Behaviour* b = self->components()[i]->AsBehaviour();
       if (!b || !b->loaded()) continue;
       switch (ev.kind) {

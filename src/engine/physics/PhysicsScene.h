@@ -107,7 +107,7 @@ class PhysicsScene : public WorldSystem {
   std::vector<Object*> moved_;          // scratch: the world's moved objects
   std::vector<BodyEntry*> placeQueue_;  // scratch: bodies that may have been moved by code
   std::vector<TileEntry> tileMaps_;
-  std::map<Owner, ObjectHandle> owners_;
+  std::unordered_map<Owner, ObjectHandle> owners_;
 };
 
 // Makes the physics scene of a fresh world (the app calls this when a scene is created).
