@@ -30,6 +30,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Templates.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/AssetsDir.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqliteStore.h"
@@ -51,7 +52,7 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 std::string AssetsDir(const Options& o) {
-  return o.assetsDir.empty() ? std::string(FROSTPEAK_ASSET_DIR) : o.assetsDir;
+  return o.assetsDir.empty() ? engine::FindAssetsDir() : o.assetsDir;
 }
 
 bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir, engine::Log& log) {

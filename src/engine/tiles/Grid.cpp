@@ -5,6 +5,7 @@
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
+#include "engine/platform/AssetsDir.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/tiles/GridGeometry.h"
 #include "engine/tiles/TileMap.h"
@@ -33,7 +34,7 @@ Vec3 Grid::GetCellCenterWorld(Int3 cell) const {
 
 std::string Grid::AssetPath(const std::string& relative) const {
   const render::SpriteLibrary* sprites = services().sprites;
-  const std::string root = sprites ? sprites->AssetsRoot() : std::string(FROSTPEAK_ASSET_DIR);
+  const std::string root = sprites ? sprites->AssetsRoot() : FindAssetsDir();
   return root + "/" + relative;
 }
 
