@@ -87,6 +87,13 @@ std::vector<std::string> RecordingAudio::Sounding(SourceId source) const {
 
 void RecordingAudio::Record(AudioEventKind kind, SourceId source, ClipId clip, bool loop,
                             float value) {
+  // Let go of the oldest half at once when twice the kept number has built up: the cost per event
+  // stays constant and the memory bounded.
+  if (events_.size() >= 2 * keep_) {
+    const size_t drop = events_.size() - keep_ + 1;
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
   events_.push_back({frame_, kind, source, clips_.Path(clip), loop, value});
 }
 

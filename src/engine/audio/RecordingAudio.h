@@ -1,6 +1,8 @@
 #pragma once
 // The sound service of headless runs: plays nothing, keeps the same state a real mixer would, and
-// records every call with the frame it came in, so tests can check what the game made heard.
+// records every call with the frame it came in, so tests can check what the game made heard. It
+// keeps the recent events only (at least the last Keep() of them), so a long run's memory stays
+// flat.
 #include <string>
 #include <vector>
 
@@ -53,6 +55,11 @@ class RecordingAudio : public AudioDevice {
   // of one frame only (frame < 0: all).
   std::vector<std::string> SoundLog(int frame = -1) const;
   void ClearEvents() { events_.clear(); }
+  // How many of the latest events are kept at least (older ones are let go in batches), and how
+  // many have been let go so far.
+  void SetKeep(size_t events) { keep_ = events > 0 ? events : 1; }
+  size_t Keep() const { return keep_; }
+  size_t DroppedEvents() const { return dropped_; }
   // Asset paths of the voices sounding on the source: main voice first, then one-shots.
   std::vector<std::string> Sounding(SourceId source) const;
 
@@ -83,6 +90,9 @@ class RecordingAudio : public AudioDevice {
   float volume_ = 1;
   int frame_ = 0;
   std::vector<AudioEvent> events_;
+  // Far more than any test looks back over (a few thousand frames of sound calls).
+  size_t keep_ = 1 << 16;
+  size_t dropped_ = 0;
 };
 
 }  // namespace engine::audio

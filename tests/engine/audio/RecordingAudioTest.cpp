@@ -36,6 +36,23 @@ TEST_F(RecordingAudioSources, StopCutsOneShotsOfThatSourceOnly) {
   EXPECT_EQ(audio.Sounding(music), (Lines{"sounds/theme.wav"}));
 }
 
+// A long headless run makes sounds for ever: the recorder keeps the recent ones and its memory
+// stops growing.
+TEST_F(RecordingAudioSources, KeepsTheRecentEventsOnlySoALongRunStaysFlat) {
+  audio.SetKeep(100);
+  size_t capacity = 0;
+  for (int frame = 0; frame < 10000; ++frame) {
+    audio.SetFrame(frame);
+    audio.PlayOneShot(effects, jump);
+    if (frame == 1000) capacity = audio.Events().capacity();
+  }
+  EXPECT_GE(audio.Events().size(), 100u);
+  EXPECT_LE(audio.Events().size(), 200u);
+  EXPECT_EQ(audio.Events().capacity(), capacity);
+  EXPECT_EQ(audio.SoundLog(9999), (Lines{"9999 oneshot 2 sounds/jump.wav"}));
+  EXPECT_EQ(audio.DroppedEvents() + audio.Events().size(), 10000u + 6u);  // + sources and clips
+}
+
 TEST_F(RecordingAudioSources, OneShotsInOneFrameAllSound) {
   audio.SetFrame(3);
   audio.PlayOneShot(effects, jump);
