@@ -55,6 +55,23 @@ TEST_F(IntAdTest, ShowsOneAdASecondAfterAWinOrAGameOverAndReloadsAfterTheClose) 
   }
 }
 
+TEST_F(IntAdTest, ASceneLoadAskedForUnderTheAdWaitsForTheCloseAndTimeComesBackAsItWasSet) {
+  game::Player::life = -1;
+  Open("Level");
+  ASSERT_GT(FramesUntil([&] { return AdOnScreen(); }, 90), 0);
+  // The game over's real-time wait ends under the advertisement and asks for the tally; the
+  // countdown's end sets the time scale to 0 meanwhile.
+  engine->LoadScene("LevelEndScene");
+  time().SetTimeScale(0);
+  const double realTime = time().realtime();
+  Seconds(2);
+  EXPECT_EQ(Scene(), "Level");
+  EXPECT_GT(time().realtime(), realTime + 1.9) << "real time goes on";
+  CloseAd();
+  EXPECT_EQ(Scene(), "LevelEndScene") << "loaded at the end of the frame it closed in";
+  EXPECT_EQ(time().timeScale(), 0) << "as it was set, not forced to 1";
+}
+
 TEST_F(IntAdTest, ALevelStillInPlayOrEndedByTheCountdownShowsNothing) {
   for (int life : {1, 0}) {
     ResetGameState();

@@ -11,8 +11,9 @@ namespace leveltest {
 
 struct ShippedLevel : testsupport::HeadlessGame {
   // `recording` is a file under tests/recordings, or a script given as text when it holds a
-  // newline; empty for none.
-  explicit ShippedLevel(const std::string& scene, const std::string& recording = "") {
+  // newline; empty for none. With `ads`, the local advertising service as the game has it.
+  explicit ShippedLevel(const std::string& scene, const std::string& recording = "",
+                        bool ads = false) {
     const std::string assets = FROSTPEAK_ASSET_DIR;
     Folder(assets)
         .WithSettings(engine::ProjectSettings::Load(assets + "/settings.json"))
@@ -20,12 +21,17 @@ struct ShippedLevel : testsupport::HeadlessGame {
         .WithPlatform()
         .WithAudio()
         .Seed(1);
+    if (ads) WithAds();
     Build();
     if (recording.find('\n') != std::string::npos)
       Script(recording);
     else if (!recording.empty())
-      Script(testsupport::ReadAll(std::string(FROSTPEAK_TEST_DIR) + "/recordings/" + recording));
+      Script(Recording(recording));
     Open(scene);
+  }
+
+  static std::string Recording(const std::string& name) {
+    return testsupport::ReadAll(std::string(FROSTPEAK_TEST_DIR) + "/recordings/" + name);
   }
 };
 

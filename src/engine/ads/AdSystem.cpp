@@ -43,6 +43,8 @@ void AdSystem::Install(Engine& e) {
     local_.Advance(engine->time().realtime());
     dispatch_.Drain();
   };
+  // An advertisement on screen covers the game: it stands as a phone's app does (Engine).
+  e.systems().covering = [this] { return local_.Overlay().active; };
 }
 
 void AdSystem::HandleInput(input::InputState& in) {

@@ -36,7 +36,8 @@ class AdSystem {
   AdOverlay Overlay() const { return local_.Overlay(); }
 
   // At the start of every frame of `e`: the service's clock moves to the frame's real time, its
-  // due answers come in, and the handlers they carry run on the game thread.
+  // due answers come in, and the handlers they carry run on the game thread. While an
+  // advertisement is up, `e` is suspended: game time and sound hold, scene loads wait.
   void Install(Engine& e);
 
   // While an advertisement is up it covers the game: the close (the `adclose` input, Escape, or a
