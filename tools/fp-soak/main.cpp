@@ -1,0 +1,198 @@
+// fp-soak: plays the game headless on seeded random input (keys held and pressed, touches on the
+// HUD's buttons and anywhere else, pauses, closing ads), so that a long run goes round the whole
+// loop: the menu, levels, deaths, the tally's buttons and on. The game's resident memory is
+// sampled while it runs. Prints one line: frames, exit status, memory at start, end and peak, the
+// scene it ended in; exits 1 when the game failed, 2 on bad arguments.
+//
+//   fp-soak [--game BIN] [--frames N] [--seed S] [--scene NAME] [--start-floor F]
+//           [--ads ITEMS] [--sample-ms MS]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Options {
+  std::string game;
+  long frames = 20000;
+  unsigned long seed = 1;
+  std::string scene, startFloor, ads;
+  int sampleMs = 200;
+};
+
+// Where the game's buttons are on its 1920 x 1080 canvas: the HUD's move, jump, hammer and pause
+// buttons, the pause panel's, the menu's and the tally's, as the recorded runs press them.
+const int kSpots[][2] = {{90, 990},   {250, 990}, {1670, 990}, {1830, 990}, {1849, 1014},
+                         {1815, 187}, {1849, 60}, {960, 560},  {960, 500},  {750, 410},
+                         {1170, 410}, {760, 500}, {1160, 500}, {750, 290},  {680, 194},
+                         {280, 194},  {417, 187}};
+
+// The random player's script in the recorded-input format (docs/input-format.md).
+std::string Script(long frames, unsigned long seed) {
+  std::mt19937_64 rng(seed);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned long>(n)); };
+  std::ostringstream out;
+  bool held = false;
+  long touchUpAt = -1;
+  for (long f = 0; f < frames; ++f) {
+    if (!held && chance(0.03)) {
+      out << f << " hold Horizontal " << (chance(0.5) ? "1" : "-1") << "\n";
+      held = true;
+    } else if (held && chance(0.02)) {
+      out << f << " release Horizontal\n";
+      held = false;
+    }
+    if (chance(0.04)) out << f << " press Space\n";
+    if (chance(0.01)) out << f << " press F\n";
+    if (chance(0.001)) out << f << " press Escape\n";
+    if (chance(0.0005)) out << f << " adclose\n";
+    if (touchUpAt == f) {
+      out << f << " touch up 0\n";
+      touchUpAt = -1;
+    } else if (touchUpAt < 0 && chance(0.02)) {
+      int x, y;
+      if (chance(0.7)) {
+        const auto& s = kSpots[pick(static_cast<int>(std::size(kSpots)))];
+        x = s[0] + pick(41) - 20, y = s[1] + pick(41) - 20;
+      } else {
+        x = pick(1920), y = pick(1080);
+      }
+      out << f << " touch down 0 " << x << " " << y << "\n";
+      touchUpAt = f + 1 + pick(30);
+    }
+  }
+  return out.str();
+}
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string v = argv[++i];
+    if (a == "--game")
+      o.game = v;
+    else if (a == "--frames")
+      o.frames = std::strtol(v.c_str(), nullptr, 10);
+    else if (a == "--seed")
+      o.seed = std::strtoul(v.c_str(), nullptr, 10);
+    else if (a == "--scene")
+      o.scene = v;
+    else if (a == "--start-floor")
+      o.startFloor = v;
+    else if (a == "--ads")
+      o.ads = v;
+    else if (a == "--sample-ms")
+      o.sampleMs = std::atoi(v.c_str());
+    else
+      return false;
+  }
+  return o.frames > 0 && o.sampleMs > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.game = (std::filesystem::path(argv[0]).parent_path() / "frostpeak").string();
+  if (!Parse(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: fp-soak [--game BIN] [--frames N] [--seed S] [--scene NAME] "
+                 "[--start-floor F] [--ads ITEMS] [--sample-ms MS]\n");
+    return 2;
+  }
+  char pattern[] = "/tmp/frostpeak-soak-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return 1;
+  const std::string dir = pattern;
+  const std::string script = dir + "/input.txt", dump = dir + "/dump.json";
+  std::ofstream(script) << Script(o.frames, o.seed);
+
+  std::vector<std::string> args = {o.game,       "--headless",
+                                   "--frames",   std::to_string(o.frames),
+                                   "--seed",     std::to_string(o.seed),
+                                   "--input",    script,
+                                   "--data-dir", dir,
+                                   "--dump",     dump};
+  if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
+  if (!o.startFloor.empty()) args.insert(args.end(), {"--start-floor", o.startFloor});
+  if (!o.ads.empty()) args.insert(args.end(), {"--ads", o.ads});
+  std::vector<char*> argvGame;
+  for (auto& a : args) argvGame.push_back(a.data());
+  argvGame.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, (dir + "/stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, o.game.c_str(), &fa, nullptr, argvGame.data(), environ) != 0) {
+    std::fprintf(stderr, "fp-soak: cannot start %s\n", o.game.c_str());
+    return 1;
+  }
+  posix_spawn_file_actions_destroy(&fa);
+
+  // The first sample after a second (the first scene is up), the last just before the end.
+  const auto t0 = std::chrono::steady_clock::now();
+  long start = -1, last = -1, peak = 0;
+  int status = 0;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(o.sampleMs));
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    const long rss = ResidentKiB(pid);
+    if (rss < 0) continue;
+    if (start < 0 && std::chrono::steady_clock::now() - t0 >= std::chrono::seconds(1)) start = rss;
+    last = rss;
+    peak = std::max(peak, rss);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Where the run got to: its last scene and the save's next level and running total.
+  std::string scene = "?", save = "no save";
+  try {
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    scene = j.value("scene", "?");
+    if (j.contains("save") && j["save"].is_object())
+      save = "level " + j["save"].value("levelNo", nlohmann::json()).dump() + ", total " +
+             j["save"].value("highScore", nlohmann::json()).dump();
+  } catch (const std::exception&) {
+  }
+  std::printf(
+      "fp-soak: %ld frames (seed %lu%s%s) in %.0f s: exit %d, ended in scene \"%s\" (%s); "
+      "resident memory %.1f MiB after 1 s, %.1f MiB at the end, %.1f MiB at most\n",
+      o.frames, o.seed, o.scene.empty() ? "" : ", from scene ", o.scene.c_str(), seconds, code,
+      scene.c_str(), save.c_str(), start / 1024.0, last / 1024.0, peak / 1024.0);
+  if (code != 0) {
+    std::fprintf(stderr, "fp-soak: the game failed; its standard error is in %s/stderr.txt\n",
+                 dir.c_str());
+    return 1;
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
