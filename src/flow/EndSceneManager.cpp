@@ -85,6 +85,8 @@ int32_t EndSceneManager::StoredHighScore() const {
 void EndSceneManager::Start() {
   engine::Services& s = services();
   if (s.time) s.time->SetTimeScale(1);
+  // Whatever the level left paused, what is heard is what the sound switch says.
+  engine::audio::AudioListener::SetPause(s, false);
   save = object().Get<SaveManager>();
   source = object().Get<engine::audio::AudioSource>();
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "creatures/Timer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
@@ -59,6 +60,8 @@ void CanvasManager::Start() {
   const std::optional<GameData> record = SaveData::LoadGame(s);
   score = record ? record->score : 0;
   save = world().FindOfKind<SaveManager>();
+  // Whatever the scene before left paused, what is heard is what the sound switch says.
+  AudioListener::SetPause(s, false);
   if (levelText) {
     const std::string& scene = s.scenes ? s.scenes->ActiveSceneName() : world().sceneName();
     levelText->text = "MOUNTAIN " + scene;
@@ -178,8 +181,9 @@ void CanvasManager::HitButton() {
 }
 
 void CanvasManager::Pause() {
-  // Refused on the last try as well as after the game is over, and once the level is won.
-  if (Player::life <= 0 || Player::levelCleared) return;
+  // Refused on the last try as well as after the game is over, once the level is won, and once
+  // the countdown has run out: the level is ending then, and a pause would outlive it.
+  if (Player::life <= 0 || Player::levelCleared || !(Timer::timer > 0)) return;
   AudioListener::SetPause(services(), true);
   services().time->SetTimeScale(0);
   paused = true;

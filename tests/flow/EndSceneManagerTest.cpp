@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "flow/EndSceneManager.h"
@@ -13,6 +14,8 @@
 
 namespace flowtest {
 namespace {
+
+using engine::audio::AudioListener;
 
 class EndSceneTest : public FlowScene {
  protected:
@@ -185,6 +188,23 @@ TEST_F(EndSceneTest, RowsAppearHalfASecondApartWithTheirSound) {
     EXPECT_TRUE(Shown(rows[i])) << rows[i];
     EXPECT_EQ(OneShots("sounds/stat.wav"), i + 1);
   }
+}
+
+TEST_F(EndSceneTest, StartsAtFullSpeedWithTheSoundUnpausedAfterACountdownThatRanOut) {
+  // The level ended with time stopped by the countdown and the sound left paused; the sound
+  // switch is off.
+  SaveRecord(3, 0, 0);
+  Open("LevelEndScene");
+  time().SetTimeScale(0);
+  AudioListener::SetPause(engine->services(), true);
+  AudioListener::SetVolume(engine->services(), 0);
+  engine->LoadScene("LevelEndScene");
+  Frames(2);
+  EXPECT_EQ(time().timeScale(), 1);
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
+  EXPECT_EQ(AudioListener::volume(engine->services()), 0) << "the sound switch is the player's";
+  Seconds(0.6f);
+  EXPECT_TRUE(Shown("Rows/PickUp")) << "the reveal runs";
 }
 
 TEST_F(EndSceneTest, TheFigureCheersWithAJumpOrCriesEveryHalfSecond) {

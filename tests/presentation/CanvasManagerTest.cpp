@@ -2,6 +2,7 @@
 // marks of tries, the touch commands, pause and the sound switch.
 #include <gtest/gtest.h>
 
+#include "creatures/Timer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@ class CanvasManagerTest : public HeadlessLevel {
   void SetUp() override {
     HeadlessLevel::SetUp();
     Player::life = 1;
+    game::Timer::timer = 39.9f;  // the level's countdown, not run out
   }
   void Start() {
     Open("7");
@@ -109,7 +111,7 @@ TEST_F(CanvasManagerTest, PauseStopsTimeAndSoundAndShowsThePanelUntilResumed) {
   EXPECT_FALSE(PanelShown());
 }
 
-TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryAndOnceTheLevelIsWon) {
+TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryOnceTheLevelIsWonOrItsCountdownHasRunOut) {
   Start();
   for (int life : {0, -1}) {
     Player::life = life;
@@ -122,6 +124,21 @@ TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryAndOnceTheLevelIsWon) {
   hud().Pause();
   EXPECT_FALSE(hud().paused);
   EXPECT_FALSE(AudioListener::pause(engine->services()));
+  // Once the countdown has run out the level is ending as surely as after a win.
+  Player::levelCleared = false;
+  game::Timer::timer = 0;
+  hud().Pause();
+  EXPECT_FALSE(hud().paused);
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
+}
+
+TEST_F(CanvasManagerTest, ALevelStartsWithTheSoundUnpausedAndTheSoundSwitchAsItWas) {
+  // Left paused by the scene before, with the sound switched off.
+  AudioListener::SetPause(engine->services(), true);
+  AudioListener::SetVolume(engine->services(), 0);
+  Start();
+  EXPECT_FALSE(AudioListener::pause(engine->services()));
+  EXPECT_EQ(AudioListener::volume(engine->services()), 0);
 }
 
 TEST_F(CanvasManagerTest, LosingTheFocusOpensThePauseTheReturnLeavesItOpen) {
