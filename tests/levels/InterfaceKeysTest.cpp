@@ -94,6 +94,19 @@ TEST_F(InterfaceKeys, TheArrowsMoveTheMenuFocusToTheNearestButtonThatWay) {
   EXPECT_EQ(Scene(), "31");
 }
 
+TEST_F(InterfaceKeys, MirroredButtonsTieTheSameWayInAWindowOfAnyWidth) {
+  // CONSENT and PRIVACY lie equally far below PLAY; the first listed wins, whatever rounding the
+  // canvas of an odd window width brings to their places.
+  for (const engine::Vec2 output : {engine::Vec2{1920, 1080}, engine::Vec2{1068, 601},
+                                    engine::Vec2{1067, 600}, engine::Vec2{1365, 768}}) {
+    display.outputSize = output;
+    Open("Entry");
+    Frame();
+    Press(Key::Down);
+    EXPECT_EQ(FocusedName("Canvas"), "ConsentButton") << output.x << "x" << output.y;
+  }
+}
+
 TEST_F(InterfaceKeys, PAndEscapePauseAndResumeAndTheSpaceThatResumesNeverJumps) {
   Open("1");
   Frames(30);  // the climber has landed

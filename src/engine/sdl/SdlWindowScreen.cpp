@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -78,10 +79,27 @@ Vec2 SdlWindowScreen::WindowSize() const {
 void SdlWindowScreen::ToggleFullscreen() {
   if (!IsFullscreen()) {
     windowed_ = WindowPlace();
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (Framed()) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    // No window manager frames the window, so none would answer the request for fullscreen: the
+    // window covers its display itself, without a frame.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+      return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    covering_ = true;
     return;
   }
-  SDL_SetWindowFullscreen(window_, 0);
+  if (covering_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    covering_ = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
   if (windowed_.w <= 0 || windowed_.h <= 0) return;
   SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
@@ -95,7 +113,13 @@ SDL_Rect SdlWindowScreen::WindowPlace() const {
 }
 
 bool SdlWindowScreen::IsFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindowScreen::Framed() const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  return SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+         (top | left | bottom | right) != 0;
 }
 
 }  // namespace engine::sdl

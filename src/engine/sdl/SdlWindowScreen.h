@@ -29,8 +29,9 @@ class SdlWindowScreen : public render::Screen {
   Vec2 OutputSize() const override;
   Vec2 WindowSize() const override;
 
-  // Between a window and the desktop-sized fullscreen. Leaving fullscreen puts the window back at
-  // the size and place it had, which a system without a window manager does not do by itself.
+  // Between a window and the desktop-sized fullscreen. With no window manager to ask (none frames
+  // the window), the window covers its display itself, without its frame. Leaving fullscreen puts
+  // the window back at the size and place it had, which not every system does by itself.
   void ToggleFullscreen();
   bool IsFullscreen() const;
   // Where the window stands on the desktop, in window coordinates.
@@ -45,7 +46,11 @@ class SdlWindowScreen : public render::Screen {
   std::unique_ptr<SdlTextures> textures_;
   std::unique_ptr<SdlDraw> draw_;
   render::DrawList last_;
-  SDL_Rect windowed_{};  // the window's place before it went fullscreen
+  // A window manager frames the window (and so can make it fullscreen).
+  bool Framed() const;
+
+  SDL_Rect windowed_{};    // the window's place before it went fullscreen
+  bool covering_ = false;  // fullscreen by covering the display, with no window manager
 };
 
 }  // namespace engine::sdl

@@ -62,7 +62,8 @@ Object* Focused(FocusGroup& g) {
 
 // To the nearest usable button that lies that way, within about 63 degrees of it; the side offset
 // counts double, so a button straight ahead wins over a nearer one off to the side. Ties go to
-// the one listed first. Nothing that way: the focus stays.
+// the one listed first (scores within a canvas unit are ties, whatever the rounding of a
+// window's odd width makes of mirrored places). Nothing that way: the focus stays.
 void Move(const World& w, FocusGroup& g, Vec2 way) {
   Object* from = Focused(g);
   if (!from) return;
@@ -77,7 +78,7 @@ void Move(const World& w, FocusGroup& g, Vec2 way) {
     const float aside = std::fabs(d.x * way.y - d.y * way.x);
     if (along <= 0 || aside > 2 * along) continue;
     const float score = along + 2 * aside;
-    if (chosen < 0 || score < best) {
+    if (chosen < 0 || score < best - 1) {
       best = score;
       chosen = static_cast<int>(i);
     }

@@ -44,6 +44,7 @@ TEST(SdlWindowScreen, OpensDrawsAndReadsBackAFrame) {
   SDL_FreeSurface(rgba);
 }
 
+// SDL's dummy video has no window manager: the window covers the display itself.
 TEST(SdlWindowScreen, FullscreenAndBackRestoresTheWindowsSizeAndPlace) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   render::testing::ScratchDir dir;
