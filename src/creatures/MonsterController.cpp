@@ -136,6 +136,10 @@ void MonsterController::Movement() {
   if (VerticalVelocity() < kFallingSpeed) {
     isDamaged = true;
     speed = 0;
+    // As after a blow: a stunned monster no longer probes, so a "no ground ahead" from this
+    // frame's turn (a frame of several physics steps sees the turn and the fall together) would
+    // hold it still for good.
+    pathBroken = false;
   } else if (!isDamaged) {
     const float x = object().Position().x;
     SetCollider(x > kLiveMin && x < kLiveMax);

@@ -255,3 +255,67 @@ TEST(MonsterController, ABlowJustAfterItTurnsAtAHoleStillSendsItWalkingAway) {
 
 }  // namespace
 }  // namespace creaturestest
+
+namespace creaturestest {
+namespace {
+
+// A floor that breaks under the monster while a frame holds two or three physics steps (a hitch):
+// it finds no ground ahead and is already falling on the same frame, so it turns and is stunned at
+// once. It must still walk on, fall, and come back healthy from the other side.
+// Knocked back by a blow while walking right, it walks left, stunned, to the return edge at the
+// left and comes back healthy at the right-hand side, at its starting height, walking on left.
+TEST(MonsterController, AStunnedMonsterWalkingLeftComesBackFromTheRight) {
+  Walk w;
+  MonsterController& m = w.Spawn(0.5f, false);
+  w.f.Frames(2);
+  w.f.Strike("Hammer", w.obj->Position());
+  ASSERT_GT(w.f.FramesUntil([&] { return m.isDamaged; }, 5), 0);
+  w.f.Park("Hammer");
+  ASSERT_TRUE(m.moveLeft);
+  float prev = w.x();
+  ASSERT_GT(w.f.FramesUntil(
+                [&] {
+                  if (m.isDamaged) prev = w.x();
+                  return !m.isDamaged;
+                },
+                1000),
+            0);
+  // The frame that took it past -1.368 brought it back.
+  EXPECT_GE(prev, -1.368f);
+  EXPECT_LT(prev, -1.368f + kWalkStep + 1e-4f);
+  EXPECT_EQ(w.x(), 1.67f);
+  EXPECT_EQ(w.y(), kRestY);
+  EXPECT_FALSE(m.goFast);
+  EXPECT_TRUE(m.col->enabled());
+  w.f.Frames(60);
+  EXPECT_FALSE(m.isDamaged);
+  EXPECT_EQ(m.anim->state, "MonsterWalk");
+  EXPECT_NEAR(w.x(), 1.67f - 60 * kWalkStep, 1e-3f);
+}
+
+TEST(MonsterController, AFallNoticedOnTheFrameItTurnsStillSendsItWalkingAway) {
+  for (int fps : {60, 30, 20}) {
+    for (int phase = 0; phase < 3; ++phase) {
+      SCOPED_TRACE(testing::Message() << fps << " frames a second, phase " << phase);
+      const float dt = 1.0f / static_cast<float>(fps);
+      Walk w;
+      w.f.Paint("BrickMap", -29, 29, kLowerRow, "DirtBrick");
+      MonsterController& m = w.Spawn(0, true);
+      w.f.Frames(3 + phase, dt);
+      w.f.Paint("BrickMap", -2, 1, kFloorRow, "");  // the floor breaks under it
+      int frames = 0;
+      while (!m.isDamaged && frames++ < 60) w.f.Frame(dt);
+      ASSERT_TRUE(m.isDamaged);
+      const float stunnedAt = w.x();
+      w.f.Frames(fps, dt);
+      EXPECT_GT(std::fabs(w.x() - stunnedAt), 0.2f) << "it stood still";
+      frames = 0;
+      while (m.isDamaged && frames++ < 10 * fps) w.f.Frame(dt);
+      EXPECT_FALSE(m.isDamaged) << "it never came back";
+      EXPECT_EQ(w.y(), kRestY);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace creaturestest
