@@ -20,6 +20,8 @@ constexpr const char* kCountKey = "IcePartCount";
 // The capture probe meets the ground tile on its top face, which the grid counts as the cell
 // above; looking a little lower finds the tile's own cell.
 constexpr float kIntoTile = 0.01f;
+// How far past the leading edge, the way the block slides, the first cell to fill is looked up.
+constexpr float kPastEdge = 0.01f;
 
 bool Contains(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
@@ -76,10 +78,10 @@ void IcePart::Update() {
   const bool supported = Probe({lead, b.MinY()});
   const bool nextCellSolid = Probe({ahead, b.MinY()});
   if (supported || !map) return;
-  Fill(nextCellSolid ? 1 : 2);
+  Fill(nextCellSolid ? 1 : 2, lead);
 }
 
-void IcePart::Fill(int cells) {
+void IcePart::Fill(int cells, float lead) {
   const std::string& mapName = map->object().name();
   const char* targetName = "BrickMap";
   const std::vector<engine::TileRef>* table = &tiles;
@@ -96,8 +98,13 @@ void IcePart::Fill(int cells) {
   if (target) {
     const engine::Vec3 p = object().Position();
     const float s = object().localScale().x;
-    std::vector<engine::Int3> holes{target->WorldToCell({p.x - kCell * s, p.y - kCell, 0})};
-    if (cells == 2) holes.push_back(target->WorldToCell({p.x - 2 * kCell * s, p.y - kCell, 0}));
+    // The first cell is the one the leading edge has just moved over, looked up a little past
+    // the edge (which may lie on the hole's border itself). A long frame carries the edge up to
+    // 0.05 into the hole before the probe sees it; one cell ahead of the block's position would
+    // then land beyond a one-cell hole.
+    const float first = lead - kPastEdge * s;
+    std::vector<engine::Int3> holes{target->WorldToCell({first, p.y - kCell, 0})};
+    if (cells == 2) holes.push_back(target->WorldToCell({first - kCell * s, p.y - kCell, 0}));
     auto paint = [&](size_t index) {
       if (index >= table->size()) return;
       for (const engine::Int3& c : holes) target->SetTile(c, (*table)[index]);

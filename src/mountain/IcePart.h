@@ -61,7 +61,8 @@ class IcePart : public engine::Behaviour {
  private:
   bool Probe(engine::Vec2 from) const;
   void CaptureReference(const engine::Rect& b);
-  void Fill(int cells);
+  // Paints `cells` cells of the hole that the leading edge, now at x = `lead`, has moved over.
+  void Fill(int cells, float lead);
 };
 
 }  // namespace game

@@ -85,6 +85,25 @@ TEST(IcePart, FillsOneOrTwoCellsOfTheHoleAheadInEitherDirection) {
   }
 }
 
+TEST(IcePart, AOneCellHoleIsMendedWhateverTheFrameLengthUpToTheCap) {
+  // A long frame carries the leading edge up to 0.05 past the hole's edge before the probe sees
+  // the hole; started at five places a hundredth apart, the crossing falls anywhere in that.
+  for (float dt : {1.0f / 60, 0.2f, 0.3f, 1.0f / 3}) {
+    for (float scaleX : {1.0f, -1.0f}) {
+      for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << dt << ", scale " << scaleX << ", start " << k);
+        Slide s;
+        s.Floor("BrickMap", "GrassBrick", 0, 0);
+        s.Launch(scaleX * (0.5f + 0.01f * static_cast<float>(k)), scaleX);
+        for (int i = 0; i < 400 && s.block; ++i) s.f.Frame(dt);
+        ASSERT_FALSE(s.block);
+        EXPECT_TRUE(s.f.Map("BrickMap").HasTile({0, kRow, 0})) << "the hole is still open";
+      }
+    }
+  }
+}
+
 TEST(IcePart, TheGroundFirstStoodOnChoosesTheMapAndTheTile) {
   struct Case {
     const char* floorMap;
