@@ -1,6 +1,6 @@
 // Level 1's HUD as it is drawn on screens of several shapes, run in process on the game's assets:
-// the labels and the marks of tries stay clear of the play field's left wall, and the labels over
-// the play field are outlined.
+// the labels and the marks of tries stay clear of the play field's left wall, the labels over
+// the play field are outlined, and the panels' buttons are a finger tall.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +85,16 @@ TEST_F(HudLayout, TheMountainLabelIsDrawnInItsOutlineFirst) {
     around += dx != 0 || dy != 0;
   }
   EXPECT_EQ(around, 8);
+}
+
+TEST_F(HudLayout, ThePausePanelsAndTheGameOverPanelsButtonsAreAFingerTall) {
+  // At least 96 of the canvas's 1080 units.
+  for (const char* b : {"ResumeButton", "SoundButton", "ExitButton"})
+    EXPECT_GE(CanvasRect(std::string("Canvas/PausePanel/") + b).h, 96) << b;
+  Open("LevelEndScene");
+  Frame();
+  for (const char* b : {"WatchButton", "BackButton", "TestButton"})
+    EXPECT_GE(CanvasRect(std::string("Canvas/WatchAd/") + b).h, 96) << b;
 }
 
 }  // namespace
