@@ -149,6 +149,23 @@ TEST(Bird, AKnockDownThrowsItUpAndAwayAndItCannotBeHitAgainWhileDown) {
   }
 }
 
+TEST(Bird, BothHammersInOneStepKnockItDownOnce) {
+  // The first blow delivered switches its collider off: the other, queued for the same step, is
+  // not delivered to it.
+  Birds b;
+  Bird& a = b.A();
+  b.f.Frames(20);
+  const Vec2 p = b.At(a);
+  b.f.Strike("Hammer", {p.x + 0.03f, p.y, 0});
+  b.f.Strike("Hammer2", {p.x + 0.03f, p.y, 0});
+  b.f.Frames(2);
+  ASSERT_TRUE(a.isDead);
+  EXPECT_NEAR(a.rb->velocity().x, -0.75f, 1e-3) << "thrown once";
+  EXPECT_EQ(game::CanvasManager::score, 800 * a.birdCount);
+  EXPECT_EQ(b.f.Played("sounds/hitEnemy.wav"), a.birdCount);
+  EXPECT_LE(a.birdCount, 1);
+}
+
 TEST(Bird, RevivesTwoSecondsOfGameTimeLaterAtTheStartOfItsCircuit) {
   Birds b;
   Bird& a = b.A();

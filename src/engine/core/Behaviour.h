@@ -33,7 +33,8 @@ class Behaviour : public Component {
   virtual void Update() {}
 
   // Contact handlers: called after each physics step, for the colliders on this object, while the
-  // object is active. They may create and destroy objects and start sequences.
+  // object is active. They may create and destroy objects and start sequences. A collider that a
+  // handler switches off gets, and gives, no further enters or stays from that step.
   virtual void OnTriggerEnter(Object& /*other*/) {}
   virtual void OnTriggerStay(Object& /*other*/) {}
   virtual void OnTriggerExit(Object& /*other*/) {}

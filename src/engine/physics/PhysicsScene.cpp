@@ -356,6 +356,10 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!self || !other || !self->ActiveInHierarchy()) continue;
+    // A collider switched off or removed by an earlier handler of this delivery touches nothing
+    // any more: what the step found it touching is not told (its ends still are).
+    const bool ending = ev.kind == ContactKind::TriggerLeft || ev.kind == ContactKind::SolidEnded;
+    if (!ending && (!physics_.IsEnabled(ev.collider) || !physics_.IsEnabled(ev.other))) continue;
     // A handler may destroy either side; destroyed objects stay in memory until the frame ends.
     const size_t n = self->components().size();
     for (size_t i = 0; i < n && !self->destroyed() && !other->destroyed(); ++i) {
