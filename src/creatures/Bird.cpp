@@ -3,6 +3,7 @@
 #include "creatures/BezierRoute.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -107,7 +108,7 @@ void Bird::OnTriggerEnter(engine::Object& other) {
   } else if (other.CompareTag("Hammer")) {
     ++birdCount;
     if (services().store) services().store->SetInt(kCountKey, birdCount);
-    CanvasManager::score += kPoints;
+    CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, kPoints);
     KnockDown(other);
     if (sound) sound->HitEnemyPlay();
     StartSequence(Revive());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
@@ -34,9 +35,9 @@ void PickUps::OnTriggerEnter(engine::Object& other) {
   if (store) store->SetInt("PickUpValue", value);
   StoreName();
   world().Destroy(object());
-  CanvasManager::score += value;
+  CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, value);
   // An absent count reads as 0.
-  if (store) store->SetInt("PickUpCount", store->GetInt("PickUpCount") + 1);
+  if (store) store->SetInt("PickUpCount", engine::SaturatedAdd(store->GetInt("PickUpCount"), 1));
 }
 
 void PickUps::StoreName() {

@@ -5,6 +5,7 @@
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
@@ -118,19 +119,17 @@ void EndSceneManager::Start() {
     SetText(bonusScoreText, "");
   }
 
-  SetText(levelNoText, MountainText(StoredLevelNo() - 1));
+  SetText(levelNoText, MountainText(engine::SaturatedAdd(StoredLevelNo(), -1)));
 
-  // Counts come from the store as they are; the sum wraps like the 32-bit counters it adds.
-  uint32_t sum = static_cast<uint32_t>(pickUpValue) * static_cast<uint32_t>(pickUpCount) +
-                 static_cast<uint32_t>(icePartCount) * 400u +
-                 static_cast<uint32_t>(birdCountValue) * 800u +
-                 static_cast<uint32_t>(brickCount) * 10u;
-  if (CanvasManager::winnerBonus) sum += static_cast<uint32_t>(bonusPoint);
-  const int32_t levelTotal = static_cast<int32_t>(sum);
+  // Counts come from the store as they are; the sum stops at the 32-bit limits.
+  int32_t levelTotal = engine::Saturate(int64_t{pickUpValue} * pickUpCount);
+  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{icePartCount} * 400);
+  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{birdCountValue} * 800);
+  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{brickCount} * 10);
+  if (CanvasManager::winnerBonus) levelTotal = engine::SaturatedAdd(levelTotal, bonusPoint);
   SetText(totalPointText, std::to_string(levelTotal));
 
-  const int32_t highScore = static_cast<int32_t>(static_cast<uint32_t>(levelTotal) +
-                                                 static_cast<uint32_t>(StoredHighScore()));
+  const int32_t highScore = engine::SaturatedAdd(StoredHighScore(), levelTotal);
   if (save) {
     save->highScore = highScore;
     SaveData::SaveGame(*save);
@@ -217,7 +216,7 @@ void EndSceneManager::LoadLevel(int32_t levelNo) {
 
 void EndSceneManager::NoWatch() {
   if (save) {
-    save->levelNo -= 1;
+    save->levelNo = engine::SaturatedAdd(save->levelNo, -1);
     SaveData::SaveGame(*save);
   }
   LoadLevel(StoredLevelNo());

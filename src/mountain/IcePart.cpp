@@ -2,6 +2,7 @@
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -122,8 +123,8 @@ void IcePart::OnTriggerEnter(engine::Object& other) {
   if (!other.CompareTag("Hammer")) return;
   if (sound) sound->HitEnemyPlay();
   engine::KeyValueStore* store = services().store;
-  if (store) store->SetInt(kCountKey, store->GetInt(kCountKey) + 1);
-  CanvasManager::score += kPoints;
+  if (store) store->SetInt(kCountKey, engine::SaturatedAdd(store->GetInt(kCountKey), 1));
+  CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, kPoints);
   world().Destroy(object());
   if (icePartBreak) {
     if (engine::Object* effect = world().Instantiate(icePartBreak.name, object().Position(), 0))

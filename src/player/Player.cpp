@@ -5,6 +5,7 @@
 #include "creatures/Timer.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -163,7 +164,7 @@ void Player::Update() {
 
   if (levelCleared && !levelUpdated) {
     if (save) {
-      save->levelNo += 1;
+      save->levelNo = engine::SaturatedAdd(save->levelNo, 1);
       SaveData::SaveGame(*save);
     }
     levelUpdated = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
@@ -86,7 +87,7 @@ void Player::BreakBrick(engine::tiles::TileMap* map, const std::vector<engine::T
     sound->JumpStop();
     sound->BrickPlay();
   }
-  CanvasManager::score += 10;
+  CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, 10);
 }
 
 void Player::OnTriggerStay(engine::Object& other) {
@@ -129,8 +130,8 @@ void Player::OnTriggerEnter(engine::Object& other) {
     if (sound) sound->LevelClearPlay();
     CanvasManager::winnerBonus = true;
     const int32_t level = ParseDecimal(services().scenes->ActiveSceneName()).value_or(0);
-    const int32_t bonus = 1000 * level + 2000;
-    CanvasManager::score += bonus;
+    const int32_t bonus = engine::Saturate(int64_t{1000} * level + 2000);
+    CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, bonus);
     if (services().store) services().store->SetInt("BonusPoint", bonus);
     if (rb) rb->SetConstraints(engine::physics::RigidBody::Constraints::FreezeAll);
     object().SetParent(&other);

@@ -3,6 +3,7 @@
 // two choices.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -248,6 +249,55 @@ TEST_F(EndSceneTest, WhereTheTallyGoesAndWhatItShows) {
     Seconds(10);
     EXPECT_EQ(Scene(), c.next) << c.what;
   }
+}
+
+TEST_F(EndSceneTest, ValuesAtTheLimitsOfAnEditedSaveOrStoreStopThereInsteadOfWrapping) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* what;
+    int32_t levelNo, highScore;
+    std::map<std::string, int> store;
+    int32_t total, running;
+    std::string mountain;
+  };
+  const Case cases[] = {
+      {"a total past the limit",
+       3,
+       0,
+       {{"PickUpValue", kMax}, {"PickUpCount", 3}, {"BrickCount", kMax}},
+       kMax,
+       kMax,
+       "MOUNTAIN 02"},
+      {"a running total near the limit", 3, kMax - 5, {{"BrickCount", 2}}, 20, kMax, "MOUNTAIN 02"},
+      {"counts below the limit",
+       3,
+       kMin + 5,
+       {{"PickUpValue", kMin}, {"PickUpCount", 2}},
+       kMin,
+       kMin,
+       "MOUNTAIN 02"},
+      {"the lowest level number", kMin, 0, {}, 0, 0, "MOUNTAIN 0" + std::to_string(kMin)},
+  };
+  for (const Case& c : cases) {
+    ResetGameState();
+    store.DeleteAll();
+    for (const auto& [key, value] : c.store) store.SetInt(key, value);
+    SaveRecord(c.levelNo, c.highScore, 0);
+    Open("LevelEndScene");
+    Frames(1);
+    EXPECT_EQ(Text("Rows/Total/Text"), std::to_string(c.total)) << c.what;
+    EXPECT_EQ(Record()->highScore, c.running) << c.what;
+    EXPECT_EQ(Text("HighScore"), std::to_string(c.running)) << c.what;
+    EXPECT_EQ(Text("Mountain"), c.mountain) << c.what;
+  }
+  // Going back one level from the lowest number stays there (and finds no such level).
+  game::Player::life = -1;
+  SaveRecord(kMin, 0, 0);
+  Open("LevelEndScene");
+  Frames(1);
+  ASSERT_TRUE(Only<game::EndSceneManager>().Call("NoWatch"));
+  EXPECT_EQ(Record()->levelNo, kMin);
 }
 
 TEST_F(EndSceneTest, TheGameOverPanelGoesBackOneLevelOrPlaysTheSameOneAgain) {

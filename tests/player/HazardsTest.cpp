@@ -2,6 +2,7 @@
 // field and the bonus bird; the sequences of death, respawn and level clear with their clocks.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/World.h"
@@ -266,6 +267,20 @@ TEST(BonusBird, TheCatchHangsTheClimberUnderTheBirdAndWinsWithTheBonus) {
     EXPECT_NEAR(f.time().time() - caught, 5.5, 2 * kSlack);
     EXPECT_EQ(f.Saved()->levelNo, 2);
   }
+}
+
+TEST(BonusBird, AtTheLimitsOfAnEditedSaveTheScoreAndTheLevelNumberStopThere) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  ClimberFixture f;
+  game::SaveData::SaveGame(f.DataDir(), game::GameData{kMax, 0, kMax - 100}, f.log);
+  f.Settle();
+  ASSERT_EQ(game::CanvasManager::score, kMax - 100);
+  Spring(f, "Bird");
+  ASSERT_GT(f.FramesUntil([] { return game::Player::levelCleared; }, 5), 0);
+  f.Frames(2);
+  EXPECT_EQ(game::CanvasManager::score, kMax);
+  EXPECT_EQ(f.Saved()->score, kMax);
+  EXPECT_EQ(f.Saved()->levelNo, kMax);
 }
 
 TEST(TriggerStay, FloorsAndTheBonusEntranceCountOnlyWhileStanding) {
