@@ -13,11 +13,12 @@ class AppPlatform : public engine::Platform {
  public:
   // Empty when the page was opened, else why not.
   using Opener = std::function<std::string(const std::string& url)>;
-  AppPlatform(std::string dataDir, engine::Log& log, Opener opener)
-      : dataDir_(std::move(dataDir)), log_(log), opener_(std::move(opener)) {}
+  AppPlatform(std::string dataDir, engine::Log& log, Opener opener, bool canQuit = true)
+      : dataDir_(std::move(dataDir)), log_(log), opener_(std::move(opener)), canQuit_(canQuit) {}
 
   void Quit() override { quit_ = true; }
   bool QuitRequested() const override { return quit_; }
+  bool CanQuit() const override { return canQuit_; }
   void OpenURL(const std::string& url) override;
   const std::string& DataDir() const override { return dataDir_; }
 
@@ -25,6 +26,7 @@ class AppPlatform : public engine::Platform {
   std::string dataDir_;
   engine::Log& log_;
   Opener opener_;
+  bool canQuit_;
   bool quit_ = false;
 };
 

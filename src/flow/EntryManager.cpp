@@ -26,6 +26,8 @@ void EntryManager::Load() {
 
 void EntryManager::Start() {
   ShowPanel(false);
+  const engine::Platform* platform = services().platform;
+  if (exitButton && platform && !platform->CanQuit()) exitButton->SetActive(false);
 }
 
 bool EntryManager::Call(const std::string& op) {

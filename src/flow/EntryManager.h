@@ -13,8 +13,13 @@ class EntryManager : public engine::Behaviour {
  public:
   // The consent panel, hidden until the player opens it.
   engine::ObjectHandle gdprPanel;
+  // The button that quits; hidden where the app cannot quit by itself (a page in a browser).
+  engine::ObjectHandle exitButton;
 
-  void Fields(engine::FieldVisitor& v) override { v("gdprPanel", gdprPanel); }
+  void Fields(engine::FieldVisitor& v) override {
+    v("gdprPanel", gdprPanel);
+    v("exitButton", exitButton);
+  }
   void Load() override;
   void Start() override;
   bool Call(const std::string& op) override;

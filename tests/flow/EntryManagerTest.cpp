@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "flow/EntryManager.h"
 #include "flow/FlowScene.h"
+#include "levels/ShippedLevel.h"
 
 namespace flowtest {
 namespace {
@@ -67,6 +68,16 @@ TEST_F(EntryTest, ThePolicyPageAndLeavingGoThroughThePlatform) {
   EXPECT_FALSE(platform->QuitRequested());
   Press("Exit");
   EXPECT_TRUE(platform->QuitRequested());
+}
+
+// The shipped menu: its EXIT button shows only where the app can quit by itself.
+TEST(ShippedMenu, ShowsExitOnlyWhereTheAppCanQuit) {
+  for (const bool canQuit : {true, false}) {
+    leveltest::ShippedLevel menu("Entry");
+    menu.platform->canQuit = canQuit;
+    menu.Frames(1);
+    EXPECT_EQ(menu.Find("Canvas/ExitButton").activeSelf(), canQuit);
+  }
 }
 
 TEST_F(EntryTest, ComingBackFromAPausedLevelRunsTimeAndSoundAgain) {

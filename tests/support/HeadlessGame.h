@@ -51,7 +51,9 @@ namespace testsupport {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game's process-wide values as a fresh process has them.
-inline void ResetGameState() { game::ResetProcessValues(); }
+inline void ResetGameState() {
+  game::ResetProcessValues();
+}
 
 // A platform whose private directory is a fresh temporary folder, removed with it. It remembers
 // the pages it was asked to open and whether the game asked to quit.
@@ -71,10 +73,12 @@ class TestPlatform : public engine::Platform {
 
   void Quit() override { quit_ = true; }
   bool QuitRequested() const override { return quit_; }
+  bool CanQuit() const override { return canQuit; }
   void OpenURL(const std::string& url) override { opened.push_back(url); }
   const std::string& DataDir() const override { return dir_; }
 
   std::vector<std::string> opened;
+  bool canQuit = true;  // false: as a page in a browser, which cannot close itself
 
  private:
   std::string dir_;

@@ -9,6 +9,8 @@ class Platform {
   virtual ~Platform() = default;
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
+  // Whether the app can leave by itself: a page in a browser cannot, so it shows no way to.
+  virtual bool CanQuit() const { return true; }
   // Opens the page in the platform's browser; never through a shell.
   virtual void OpenURL(const std::string& url) = 0;
   // The app's private persistent directory.
