@@ -209,11 +209,14 @@ void Load(const std::shared_ptr<Core>& core, AdKind kind, const std::string& uni
 
 LocalAdService::LocalAdService(LocalAdConfig config) : core_(std::make_shared<Core>()) {
   core_->config = std::move(config);
+#if FP_AD_WORKER
   Core* c = core_.get();
   worker_ = std::thread([c] { c->Work(); });
+#endif
 }
 
 LocalAdService::~LocalAdService() {
+#if FP_AD_WORKER
   {
     std::lock_guard<std::mutex> lock(core_->mutex);
     core_->stop = true;
@@ -221,6 +224,7 @@ LocalAdService::~LocalAdService() {
     core_->idle.notify_all();
   }
   worker_.join();
+#endif
   // Handlers may hold advertisements that point back at the core: let them go now.
   core_->jobs.clear();
   core_->shown.reset();
@@ -240,8 +244,21 @@ void LocalAdService::Advance(double seconds) {
   Core* c = core_.get();
   std::unique_lock<std::mutex> lock(c->mutex);
   c->now = std::max(c->now, seconds);
+#if FP_AD_WORKER
   c->wake.notify_all();
   c->idle.wait(lock, [c] { return c->stop || (!c->running && !c->HasDueJob()); });
+#else
+  // No threads: the due jobs run here, in the worker's order, and hand over the same way.
+  while (c->HasDueJob()) {
+    auto first = c->jobs.begin();
+    std::function<void()> job = std::move(first->second);
+    c->jobs.erase(first);
+    lock.unlock();
+    job();
+    job = nullptr;
+    lock.lock();
+  }
+#endif
 }
 
 AdOverlay LocalAdService::Overlay() const {

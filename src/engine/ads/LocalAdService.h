@@ -1,10 +1,11 @@
 #pragma once
 // Our own advertising service for the desktop and headless builds. It answers loads on a worker
 // thread after the configured delay and calls every handler from that thread, as a real service
-// would. Its clock is the game's real-time clock, moved on by Advance() once per frame; Advance
-// returns only when the worker has answered everything due by then, so a run with the same input
-// gives the same answers on the same frames. A shown advertisement is an overlay (see AdOverlay)
-// that stays up until CloseShown().
+// would (a web build without threads runs the same jobs in the same order inside Advance). Its
+// clock is the game's real-time clock, moved on by Advance() once per frame; Advance returns only
+// when the worker has answered everything due by then, so a run with the same input gives the same
+// answers on the same frames. A shown advertisement is an overlay (see AdOverlay) that stays up
+// until CloseShown().
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,14 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/LocalAdConfig.h"
+
+// A web build has threads only with the page served cross-origin isolated, which plain hosting is
+// not; it is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define FP_AD_WORKER 0
+#else
+#define FP_AD_WORKER 1
+#endif
 
 namespace engine::ads {
 
@@ -55,7 +64,9 @@ class LocalAdService : public AdService {
 
  private:
   std::shared_ptr<Core> core_;
+#if FP_AD_WORKER
   std::thread worker_;
+#endif
 };
 
 }  // namespace engine::ads
