@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/platform/Persist.h"
+
 namespace engine {
 
 namespace {
@@ -151,6 +153,7 @@ std::string WriteFileAtomically(const std::string& path, const std::vector<uint8
     FsyncRetrying(dirFd);
     ::close(dirFd);
   }
+  PersistDataDir();
   return "";
 }
 

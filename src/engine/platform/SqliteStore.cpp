@@ -8,6 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Persist.h"
 
 namespace engine {
 
@@ -204,6 +205,7 @@ void SqliteStore::Put(const std::string& key, const StoreValue& value) {
   }
   Succeed("cannot write");
   known_[key] = value;
+  PersistDataDir();
 }
 
 int SqliteStore::GetInt(const std::string& key) const {
@@ -235,6 +237,7 @@ void SqliteStore::DeleteAll() {
     Fail("cannot delete keys");
   } else {
     Succeed("cannot delete keys");
+    PersistDataDir();
   }
 }
 
