@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <time.h>
 
 #include <chrono>
@@ -50,6 +54,11 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+#ifdef __EMSCRIPTEN__
+constexpr bool kWindowCanQuit = false;  // the window is a page's canvas
+#else
+constexpr bool kWindowCanQuit = true;
+#endif
 
 std::string AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? engine::FindAssetsDir() : o.assetsDir;
@@ -265,7 +274,7 @@ class WindowLoop {
     // keyboard: only the window is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, OpenWebPage);
+    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, OpenWebPage, kWindowCanQuit);
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
     input_ = std::make_unique<engine::sdl::SdlInput>(
@@ -337,11 +346,45 @@ class WindowLoop {
   Clock::time_point last_, frameStart_;
 };
 
+#ifndef __EMSCRIPTEN__
 int RunWindow(Run& run) {
   WindowLoop loop(run);
   while (loop.Frame()) loop.Pace();
   return loop.Finish();
 }
+#else
+// In a browser the run outlives main: the browser's frame callback drives it after main has
+// given the thread back, so everything it reaches is on the heap, its options included.
+struct BrowserRun {
+  Options options;
+  Run run;
+  WindowLoop loop;
+  bool running = true;
+  BrowserRun(const Options& o, const std::string& dataDir)
+      : options(o), run(options, dataDir), loop(run) {}
+};
+BrowserRun* browserRun = nullptr;
+
+void StopBrowserRun(const char* why) {
+  browserRun->running = false;
+  emscripten_cancel_main_loop();
+  if (why) std::cerr << "frostpeak: " << why << "\n";
+  EM_ASM({
+    if (Module.frostpeakStopped) Module.frostpeakStopped();
+  });
+}
+
+void BrowserFrame(void*) {
+  if (!browserRun || !browserRun->running) return;
+  try {
+    if (browserRun->loop.Frame()) return;
+    browserRun->loop.Finish();
+    StopBrowserRun(nullptr);
+  } catch (const std::exception& e) {
+    StopBrowserRun(e.what());
+  }
+}
+#endif
 
 }  // namespace
 
@@ -351,8 +394,18 @@ int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* pro
 }
 
 int RunWindow(const Options& o, const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  browserRun = new BrowserRun(o, dataDir);
+  EM_ASM({
+    if (Module.frostpeakStarted) Module.frostpeakStarted();
+  });
+  // At the display's rate; does not return.
+  emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, true);
+  return 0;
+#else
   Run run(o, dataDir);
   return RunWindow(run);
+#endif
 }
 
 struct HeadlessRuns::State {
@@ -406,3 +459,23 @@ engine::Engine& HeadlessRuns::engine() {
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// What the page may ask of the game.
+extern "C" {
+
+// The state dump of the game as it is now (the --dump document), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* frostpeak_dump() {
+  static std::string text;
+  if (!app::browserRun || !app::browserRun->run.engine) return "null";
+  text = app::StateDump(*app::browserRun->run.engine, app::browserRun->run.dataDir).dump();
+  return text.c_str();
+}
+
+// Runs a frame now, from inside a touch or key handler of the page: a button that opens a web
+// page does so within the player's gesture, which popup blockers ask for.
+EMSCRIPTEN_KEEPALIVE void frostpeak_frame() {
+  app::BrowserFrame(nullptr);
+}
+}
+#endif

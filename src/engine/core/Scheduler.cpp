@@ -22,7 +22,7 @@ void Scheduler::Start(const Behaviour* owner, Task task) {
   Resume(s);
 }
 
-void Scheduler::Suspend(SequenceState& s, std::coroutine_handle<> leaf, const WaitRequest& w) {
+void Scheduler::Suspend(SequenceState& s, coroutine_handle<> leaf, const WaitRequest& w) {
   s.leaf = leaf;
   s.kind = w.kind;
   switch (w.kind) {

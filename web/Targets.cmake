@@ -1,0 +1,40 @@
+# The two programs of the web build, linked from the same objects as the desktop game:
+#   frostpeak.{js,wasm,data}  the game for the page (web/index.html), its assets packed at /assets;
+#   frostpeak-node            the same game run by node with the desktop's command line, on the
+#                             real file system, for comparing runs with the native build.
+set(FP_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
+set(FP_WEB_COMMON
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # SDL2 built on its own (not as Emscripten's port) calls these helpers of Emscripten's.
+  # (named in a file: CMake would escape their dollar signs twice)
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FP_WEB_DIR}/sdl-js-helpers.json")
+
+add_executable(frostpeak src/app/main.cpp $<TARGET_OBJECTS:fp_app>)
+target_link_libraries(frostpeak PRIVATE fp_all fp_app)
+set_target_properties(frostpeak PROPERTIES SUFFIX ".js")
+target_link_options(frostpeak PRIVATE ${FP_WEB_COMMON}
+  -sENVIRONMENT=web -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.paint")
+set_property(TARGET frostpeak APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets")
+# The page and its script beside the game's files.
+set(FP_PAGE_FILES "")
+foreach(file index.html page.js)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${FP_WEB_DIR}/${file}" "${CMAKE_BINARY_DIR}/${file}"
+    DEPENDS "${FP_WEB_DIR}/${file}")
+  list(APPEND FP_PAGE_FILES "${CMAKE_BINARY_DIR}/${file}")
+endforeach()
+add_custom_target(frostpeak-page ALL DEPENDS ${FP_PAGE_FILES})
+
+add_executable(frostpeak-node src/app/main.cpp $<TARGET_OBJECTS:fp_app>)
+target_link_libraries(frostpeak-node PRIVATE fp_all fp_app)
+set_target_properties(frostpeak-node PROPERTIES SUFFIX ".js")
+target_link_options(frostpeak-node PRIVATE ${FP_WEB_COMMON}
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # Compiled at once from the file: node's fetch cannot read a file path.
+  -sWASM_ASYNC_COMPILATION=0
+  "--pre-js=${FP_WEB_DIR}/node-pre.js")
+set_property(TARGET frostpeak-node APPEND PROPERTY LINK_DEPENDS "${FP_WEB_DIR}/node-pre.js")
+# `frostpeak-node ARGS...` as `frostpeak ARGS...`.
+configure_file("${FP_WEB_DIR}/frostpeak-node" "${CMAKE_BINARY_DIR}/frostpeak-node" COPYONLY)

@@ -1,0 +1,111 @@
+// The page around the game: its command line, its saved files, and the gestures a browser wants.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const dataDir = '/frostpeak';
+
+  // Query parameters that pass on to the game's own options, e.g. ?scene=1&seed=7.
+  const passed = ['scene', 'seed', 'ads', 'start-floor'];
+  const args = ['--assets', '/assets', '--data-dir', dataDir];
+  const query = new URLSearchParams(location.search);
+  for (const name of passed) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+
+  // The data directory lives in the page's IndexedDB. It is read in before the game starts, and
+  // copied out after each write of the save or the store: one copy at a time, and one more after
+  // it for writes made while it ran.
+  let copying = false;
+  let again = false;
+  let idle = [];
+  function persist() {
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    Module.FS.syncfs(false, function (err) {
+      copying = false;
+      if (err) console.error('frostpeak: could not keep the saved files: ' + err);
+      if (again) {
+        again = false;
+        persist();
+        return;
+      }
+      const waiting = idle;
+      idle = [];
+      waiting.forEach((resolve) => resolve());
+    });
+  }
+
+  function show(id, text) {
+    const el = document.getElementById(id);
+    if (text !== undefined) el.textContent = text;
+    el.style.display = 'flex';
+  }
+
+  // A frame run at once inside the player's gesture: a button that opens a page (PRIVACY) does so
+  // while the browser still counts the touch as the player's, so no popup blocker stops it.
+  function frameNow() {
+    if (started) Module._frostpeak_frame();
+  }
+
+  // On a phone the first tap makes the game fullscreen and, where the browser lets a page, holds
+  // the screen in landscape.
+  let started = false;
+  let fullscreenAsked = false;
+  function firstTap() {
+    if (fullscreenAsked || !matchMedia('(pointer: coarse)').matches) return;
+    fullscreenAsked = true;
+    const root = document.documentElement;
+    const ask = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!ask) return;
+    Promise.resolve(ask.call(root, { navigationUI: 'hide' }))
+      .then(() => screen.orientation && screen.orientation.lock('landscape'))
+      .catch(() => {});
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function () {
+      const FS = Module.FS;
+      FS.mkdir(dataDir);
+      FS.mount(Module.IDBFS, {}, dataDir);
+      Module.addRunDependency('saved files');
+      FS.syncfs(true, function (err) {
+        if (err) console.error('frostpeak: could not read the saved files: ' + err);
+        Module.removeRunDependency('saved files');
+      });
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    frostpeakPersist: persist,
+    frostpeakStarted: function () {
+      started = true;
+      document.getElementById('loading').style.display = 'none';
+      // Registered after the game's own listeners, so the event is already in its queue.
+      canvas.addEventListener('touchend', frameNow);
+      canvas.addEventListener('mouseup', frameNow);
+      window.addEventListener('keyup', frameNow);
+      canvas.addEventListener('touchend', firstTap);
+    },
+    frostpeakStopped: function () {
+      show('stopped', 'The game has stopped. Reload the page to play again.');
+    },
+    onAbort: function (what) {
+      show('stopped', 'The game could not run here: ' + what);
+    },
+  };
+
+  // For tests and curious players: the game's state as the desktop game's --dump writes it, and
+  // a promise that the saved files are copied out.
+  window.frostpeakDump = function () {
+    if (!started) return null;
+    return JSON.parse(Module.UTF8ToString(Module._frostpeak_dump()));
+  };
+  window.frostpeakSaved = function () {
+    return copying ? new Promise((resolve) => idle.push(resolve)) : Promise.resolve();
+  };
+})();
