@@ -1,0 +1,138 @@
+// The web build played in headless Chromium at a phone's size: PLAY tapped with a touch, the
+// climber walked right with one finger while another taps jump, the game's own state read from
+// the page, a screenshot, and the save record still there after a reload.
+//   FROSTPEAK_WEB_BUILD (default build/web), CHROMIUM (default: chromium on PATH)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const require = createRequire(import.meta.url);
+const { serve } = require('../../tools/web/serve.js');
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const build = path.resolve(process.env.FROSTPEAK_WEB_BUILD || path.join(root, 'build/web'));
+const shots = path.join(path.dirname(build), 'web-test');
+
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+async function launch() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--autoplay-policy=no-user-gesture-required'];
+  // Chromium refuses to start as root with its sandbox on; users are not root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args,
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-chromium-')),
+  });
+}
+
+// Polls the game's state until `ready` holds for it; returns that state.
+async function until(page, what, ready, ms = 30000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    last = await page.evaluate(() => window.frostpeakDump && window.frostpeakDump());
+    if (last && ready(last)) return last;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last)?.slice(0, 300)}`);
+}
+
+const object = (dump, p) => dump.objects.find((o) => o.path === p);
+
+// The centre of an interface button in CSS pixels: the canvas is 1080 units high, y up, and
+// as wide as the screen's shape; the buttons sit on point anchors of the full-screen canvas.
+function buttonCentre(dump, p) {
+  const rt = object(dump, p).components.RectTransform;
+  const unit = phone.height / 1080;
+  const canvas = [phone.width / unit, 1080];
+  const x = rt.anchorMin[0] * canvas[0] + rt.anchoredPosition[0] + (0.5 - rt.pivot[0]) * rt.sizeDelta[0];
+  const y = rt.anchorMin[1] * canvas[1] + rt.anchoredPosition[1] + (0.5 - rt.pivot[1]) * rt.sizeDelta[1];
+  return { x: x * unit, y: phone.height - y * unit };
+}
+
+test('the page plays level 1 by touch at a phone\'s size and keeps the save over a reload',
+     { timeout: 180000 }, async () => {
+  const server = await serve(build, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(String(e)));
+    // DevTools' touches are dispatched as not cancelable, so Chromium notes each preventDefault
+    // of the game's touch handlers; a finger on a phone is cancelable (touch-action: none).
+    const devtoolsTouch = /^Ignored attempt to cancel a touch\w+ event with cancelable=false/;
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !devtoolsTouch.test(m.text())) problems.push(m.text());
+    });
+    await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+    await page.goto(url);
+    const menu = await until(page, 'the menu', (d) => d.scene === 'Entry');
+
+    // The canvas fills the page at the device's pixel ratio; a page cannot quit, so no EXIT.
+    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    assert.deepEqual(size, [phone.width * 3, phone.height * 3]);
+    assert.equal(object(menu, 'Canvas/ExitButton').active, false);
+
+    const touch = await page.createCDPSession();
+    const send = (type, points) => touch.send('Input.dispatchTouchEvent',
+      { type, touchPoints: points.map(([id, p]) => ({ id, x: p.x, y: p.y })) });
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+    const play = buttonCentre(menu, 'Canvas/PlayButton');
+    await send('touchStart', [[0, play]]);
+    await pause(100);
+    await send('touchEnd', []);
+    const level = await until(page, 'level 1', (d) => d.scene === '1' && object(d, 'Climber'));
+    const start = object(level, 'Climber').position;
+
+    // One finger holds the right-hand button; once the climber walks, a second one taps jump.
+    const right = buttonCentre(level, 'Canvas/RightButton');
+    const jump = buttonCentre(level, 'Canvas/JumpButton');
+    const climber = (d) => object(d, 'Climber').position;
+    await send('touchStart', [[0, right]]);
+    await until(page, 'the climber walking right', (d) => climber(d)[0] > start[0] + 0.05);
+    await send('touchStart', [[0, right], [1, jump]]);
+    await pause(100);
+    await send('touchEnd', [[0, right]]);
+    const moved = await until(page, 'the climber jumping', (d) => climber(d)[1] > start[1] + 0.1);
+    await send('touchEnd', []);
+    assert.equal(moved.scene, '1');
+
+    fs.mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, 'phone-level1.png') });
+
+    // The save record is in the page's database: after a reload it is read back, not made anew.
+    const saved = moved.save;
+    assert.ok(saved, 'a save record was written');
+    await page.evaluate(() => window.frostpeakSaved());
+    const stamp = await page.evaluate(() => Module.FS.stat('/frostpeak/save.rag').mtime.getTime());
+    await page.reload();
+    const again = await until(page, 'the menu after the reload', (d) => d.scene === 'Entry');
+    assert.deepEqual(again.save, saved);
+    assert.equal(await page.evaluate(() => Module.FS.stat('/frostpeak/save.rag').mtime.getTime()),
+                 stamp);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
