@@ -99,6 +99,28 @@
     },
   };
 
+  // One game at a time on the saved files, as on the desktop (there a lock file): two tabs would
+  // each keep their own copy and the last to write would win. A second tab shows a note instead;
+  // the lock goes with the tab that holds it.
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'frostpeak.js';
+    document.body.appendChild(script);
+  }
+  if (navigator.locks) {
+    navigator.locks.request('frostpeak saved files', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        document.getElementById('loading').style.display = 'none';
+        show('elsewhere');
+        return undefined;
+      }
+      startGame();
+      return new Promise(() => {});  // held while the page lives
+    });
+  } else {
+    startGame();
+  }
+
   // For tests and curious players: the game's state as the desktop game's --dump writes it, and
   // a promise that the saved files are copied out.
   window.frostpeakDump = function () {

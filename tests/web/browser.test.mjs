@@ -1,6 +1,7 @@
 // The web build played in headless Chromium at a phone's size: PLAY tapped with a touch, the
 // climber walked right with one finger while another taps jump, the game's own state read from
-// the page, a screenshot, and the save record still there after a reload.
+// the page, a screenshot, a second tab kept from a second game, and the save record still there
+// after a reload.
 //   FROSTPEAK_WEB_BUILD (default build/web), CHROMIUM (default: chromium on PATH)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -119,6 +120,13 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
 
     fs.mkdirSync(shots, { recursive: true });
     await page.screenshot({ path: path.join(shots, 'phone-level1.png') });
+
+    // A second tab on the same saved files does not start a second game.
+    const second = await browser.newPage();
+    await second.goto(url);
+    await second.waitForSelector('#elsewhere', { visible: true });
+    assert.equal(await second.evaluate(() => window.frostpeakDump()), null);
+    await second.close();
 
     // The save record is in the page's database: after a reload it is read back, not made anew.
     const saved = moved.save;
