@@ -3,6 +3,9 @@
 #   frostpeak-node            the same game run by node with the desktop's command line, on the
 #                             real file system, for comparing runs with the native build.
 set(FP_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
+# In a page the assets are the packed file system at /assets; under node they are found beside
+# frostpeak-node, as beside the desktop game.
+target_compile_definitions(fp_engine PRIVATE FROSTPEAK_ASSET_DIR="/assets")
 set(FP_WEB_COMMON
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   # SDL2 built on its own (not as Emscripten's port) calls these helpers of Emscripten's.

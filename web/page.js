@@ -7,7 +7,7 @@
 
   // Query parameters that pass on to the game's own options, e.g. ?scene=1&seed=7.
   const passed = ['scene', 'seed', 'ads', 'start-floor'];
-  const args = ['--assets', '/assets', '--data-dir', dataDir];
+  const args = ['--data-dir', dataDir];
   const query = new URLSearchParams(location.search);
   for (const name of passed) {
     if (query.has(name)) args.push('--' + name, query.get(name));
