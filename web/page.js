@@ -88,6 +88,7 @@
       // Registered after the game's own listeners, so the event is already in its queue.
       canvas.addEventListener('touchend', frameNow);
       canvas.addEventListener('mouseup', frameNow);
+      window.addEventListener('keydown', frameNow);
       window.addEventListener('keyup', frameNow);
       canvas.addEventListener('touchend', firstTap);
     },

@@ -1,4 +1,4 @@
-// The web build played in headless Chromium at a phone's size: PLAY tapped with a touch, the
+// The web build played in headless Chromium at a phone's size: PRIVACY and PLAY tapped, the
 // climber walked right with one finger while another taps jump, the game's own state read from
 // the page, a screenshot, a second tab kept from a second game, and the save record still there
 // after a reload.
@@ -96,12 +96,22 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     const touch = await page.createCDPSession();
     const send = (type, points) => touch.send('Input.dispatchTouchEvent',
       { type, touchPoints: points.map(([id, p]) => ({ id, x: p.x, y: p.y })) });
-    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    // A tap: the finger lifts once the game has seen the button held.
+    const tap = async (dump, button) => {
+      await send('touchStart', [[0, buttonCentre(dump, button)]]);
+      await until(page, `${button} held`, (d) => object(d, button)?.components.Button.held > 0);
+      await send('touchEnd', []);
+    };
 
-    const play = buttonCentre(menu, 'Canvas/PlayButton');
-    await send('touchStart', [[0, play]]);
-    await pause(100);
-    await send('touchEnd', []);
+    // PRIVACY opens the policy in a new tab: the popup blocker lets it through, as it was opened
+    // within the touch. (The page does not load here: there is no network.)
+    const policy = JSON.parse(fs.readFileSync(path.join(root, 'assets/settings.json'))).privacyPolicyUrl;
+    const opened = browser.waitForTarget((t) => t.url() === policy, { timeout: 10000 });
+    await tap(menu, 'Canvas/PolicyButton');
+    await (await (await opened).page())?.close();
+    await page.bringToFront();
+
+    await tap(menu, 'Canvas/PlayButton');
     const level = await until(page, 'level 1', (d) => d.scene === '1' && object(d, 'Climber'));
     const start = object(level, 'Climber').position;
 
@@ -111,10 +121,10 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     const climber = (d) => object(d, 'Climber').position;
     await send('touchStart', [[0, right]]);
     await until(page, 'the climber walking right', (d) => climber(d)[0] > start[0] + 0.05);
+    // (Each finger stays down until the game has seen it act, however slow its frames here.)
     await send('touchStart', [[0, right], [1, jump]]);
-    await pause(100);
-    await send('touchEnd', [[0, right]]);
     const moved = await until(page, 'the climber jumping', (d) => climber(d)[1] > start[1] + 0.1);
+    await send('touchEnd', [[0, right]]);
     await send('touchEnd', []);
     assert.equal(moved.scene, '1');
 
