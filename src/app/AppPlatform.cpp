@@ -1,5 +1,7 @@
 #include "app/AppPlatform.h"
 
+#include <algorithm>
+
 namespace app {
 
 void AppPlatform::OpenURL(const std::string& url) {
@@ -12,8 +14,21 @@ void AppPlatform::OpenURL(const std::string& url) {
     log_.Write("Open web page: " + url);
     return;
   }
-  const std::string why = opener_(url);
-  if (!why.empty()) log_.Write("Could not open the web page " + url + ": " + why);
+  PageOutcome outcome = opener_(url);
+  if (!Told(url, outcome)) opening_.emplace_back(url, std::move(outcome));
+}
+
+void AppPlatform::Update() {
+  opening_.erase(std::remove_if(opening_.begin(), opening_.end(),
+                                [this](const auto& page) { return Told(page.first, page.second); }),
+                 opening_.end());
+}
+
+bool AppPlatform::Told(const std::string& url, const PageOutcome& outcome) {
+  const std::optional<std::string> why = outcome();
+  if (!why) return false;
+  if (!why->empty()) log_.Write("Could not open the web page " + url + ": " + *why);
+  return true;
 }
 
 }  // namespace app

@@ -274,7 +274,9 @@ class WindowLoop {
     // keyboard: only the window is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, OpenWebPage, kWindowCanQuit);
+    run.platform = std::make_unique<AppPlatform>(
+        run.dataDir, run.log, [](const std::string& url) { return OpenWebPage(url); },
+        kWindowCanQuit);
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
     input_ = std::make_unique<engine::sdl::SdlInput>(
@@ -294,6 +296,7 @@ class WindowLoop {
     if (run.options.frames >= 0 && frame_ >= run.options.frames) return false;
     current_ = input_->Poll();
     if (current_.quitRequested || run.platform->QuitRequested()) return false;
+    run.platform->Update();
     // Touches were just mapped onto the canvas of the window as it is now: hit tests use the same.
     run.display.outputSize = screen_->OutputSize();
     run.ads->HandleInput(current_);
