@@ -194,6 +194,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   const Options& o = run.options;
   run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
   engine::audio::RecordingAudio audio(run.assets);
+  audio.SetKeep(1024);  // nothing reads a run's sound events: a long run's memory stays flat
   std::unique_ptr<engine::input::ScriptedInput> input =
       o.inputFile.empty() ? std::make_unique<engine::input::ScriptedInput>("", "(no input)")
                           : std::make_unique<engine::input::ScriptedInput>(

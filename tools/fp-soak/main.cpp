@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
   // The first sample after a second (the first scene is up), the last just before the end.
   const auto t0 = std::chrono::steady_clock::now();
   long start = -1, last = -1, peak = 0;
+  std::vector<long> samples;
   int status = 0;
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(o.sampleMs));
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     if (start < 0 && std::chrono::steady_clock::now() - t0 >= std::chrono::seconds(1)) start = rss;
     last = rss;
     peak = std::max(peak, rss);
+    samples.push_back(rss);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -185,9 +187,11 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "fp-soak: %ld frames (seed %lu%s%s) in %.0f s: exit %d, ended in scene \"%s\" (%s); "
-      "resident memory %.1f MiB after 1 s, %.1f MiB at the end, %.1f MiB at most\n",
+      "resident memory %.1f MiB after 1 s, %.1f MiB half-way, %.1f MiB at the end, %.1f MiB at "
+      "most\n",
       o.frames, o.seed, o.scene.empty() ? "" : ", from scene ", o.scene.c_str(), seconds, code,
-      scene.c_str(), save.c_str(), start / 1024.0, last / 1024.0, peak / 1024.0);
+      scene.c_str(), save.c_str(), start / 1024.0,
+      (samples.empty() ? -1 : samples[samples.size() / 2]) / 1024.0, last / 1024.0, peak / 1024.0);
   if (code != 0) {
     std::fprintf(stderr, "fp-soak: the game failed; its standard error is in %s/stderr.txt\n",
                  dir.c_str());
