@@ -245,7 +245,8 @@ void LocalAdService::Advance(double seconds) {
   std::unique_lock<std::mutex> lock(c->mutex);
   c->now = std::max(c->now, seconds);
 #if FP_AD_WORKER
-  c->wake.notify_all();
+  // The worker sleeps until a job is due; most frames have none, and wake nobody.
+  if (c->HasDueJob()) c->wake.notify_all();
   c->idle.wait(lock, [c] { return c->stop || (!c->running && !c->HasDueJob()); });
 #else
   // No threads: the due jobs run here, in the worker's order, and hand over the same way.
