@@ -2,6 +2,7 @@
 // Components: the parts attached to a scene object. Engine components (sprites, colliders, bodies,
 // tile maps, ...) and the game's behaviours are all components; each kind declares its fields once.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
@@ -13,18 +14,26 @@ class Object;
 class World;
 struct Services;
 
-// Declares a component kind's name; use once in each concrete class body.
+// Declares a component kind's name; use once in each concrete class body. A kind is never the
+// base of another kind: looking a kind up on an object matches that kind exactly (see As).
 #define FP_KIND(Name)                         \
  public:                                      \
   static constexpr const char* kKind = #Name; \
+  static constexpr char kKindTag = 0;         \
+  using KindClass = Name;                     \
   const char* Kind() const override {         \
     return kKind;                             \
+  }                                           \
+  const void* KindTag() const override {      \
+    return &kKindTag;                         \
   }
 
 class Component {
  public:
   virtual ~Component() = default;
   virtual const char* Kind() const = 0;
+  // One address per kind, compared where objects are searched for a kind every frame.
+  virtual const void* KindTag() const = 0;
   // Lists the kind's fields in declaration order (see FieldVisitor).
   virtual void Fields(FieldVisitor&) {}
 
@@ -49,6 +58,24 @@ class Component {
   friend class World;
   Object* owner_ = nullptr;
 };
+
+// The component as a T, or null: a kind by its tag, anything else (a base such as Behaviour) by
+// dynamic_cast. The same answer as a dynamic_cast, at the cost of one virtual call for a kind.
+template <class T>
+T* As(Component* c) {
+  if constexpr (requires { typename T::KindClass; }) {
+    if constexpr (std::is_same_v<typename T::KindClass, T>)
+      return c && c->KindTag() == &T::kKindTag ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* As(const Component* c) {
+  return As<T>(const_cast<Component*>(c));
+}
 
 // The handle of a component's object (defined where Object is complete).
 ObjectHandle OwnerHandle(const Component& c);
