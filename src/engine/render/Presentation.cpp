@@ -9,6 +9,8 @@
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/GridGeometry.h"
 #include "engine/tiles/TileMap.h"
 #include "engine/tiles/TileSet.h"
 #include "engine/ui/CanvasOrder.h"
@@ -57,11 +59,21 @@ void AddSprite(const SpriteRenderer& r, const SpriteLibrary& sprites, DrawList& 
 void AddTiles(const tiles::TileMap& map, const Rect& view, const SpriteLibrary& sprites,
               double gameTime, DrawList& list) {
   if (!map.grid()) return;
+  // Worked out once for the whole map: the grid's placement, and the frame of a run of cells that
+  // show the same picture.
+  const tiles::GridGeometry grid = map.grid()->Geometry();
+  const std::string* lastSprite = nullptr;
+  const SpriteFrame* lastFrame = nullptr;
   map.ForEachTileIn(view, [&](Int3 cell, const tiles::Tile& tile) {
-    const SpriteFrame* frame = sprites.FindFrame(map.SpriteOf(tile, gameTime));
+    const std::string& sprite = tile.SpriteAt(gameTime);
+    if (&sprite != lastSprite) {
+      lastSprite = &sprite;
+      lastFrame = sprites.FindFrame(sprite);
+    }
+    const SpriteFrame* frame = lastFrame;
     if (!frame) return;
     // Each tile's image is centred on its cell, whatever the frame's own pivot.
-    const Vec3 centre = map.GetCellCenterWorld(cell);
+    const Vec2 centre = grid.CellCenter(tiles::Cell{cell.x, cell.y, 0});
     const Vec2 size = frame->SizeInUnits();
     SpriteDraw d;
     d.frame = frame;
@@ -128,7 +140,7 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
   if (!rect) return;
   const Rect where = rect->CanvasRect(canvasSize);
   for (const auto& c : o.components()) {
-    if (const auto* image = dynamic_cast<const ui::Image*>(c.get())) {
+    if (const auto* image = As<ui::Image>(c.get())) {
       if (!image->enabled) continue;
       UiDraw d;
       d.rect = where;
@@ -142,7 +154,7 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
         d.kind = UiKind::Solid;
       }
       list.ui.push_back(d);
-    } else if (const auto* label = dynamic_cast<const ui::TextLabel*>(c.get())) {
+    } else if (const auto* label = As<ui::TextLabel>(c.get())) {
       if (!label->enabled) continue;
       UiDraw d;
       d.rect = where;
@@ -163,7 +175,7 @@ void AdvanceAnimators(World& w, float dt) {
   for (Object* o : w.objects()) {
     if (!Shown(*o)) continue;
     for (const auto& c : o->components())
-      if (auto* animator = dynamic_cast<Animator*>(c.get())) animator->Advance(dt);
+      if (auto* animator = As<Animator>(c.get())) animator->Advance(dt);
   }
 }
 
@@ -181,9 +193,9 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
   for (Object* o : w.objects()) {
     if (!Shown(*o)) continue;
     for (const auto& c : o->components()) {
-      if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (const auto* r = As<SpriteRenderer>(c.get())) {
         if (r->enabled) AddSprite(*r, sprites, list);
-      } else if (const auto* map = dynamic_cast<const tiles::TileMap*>(c.get())) {
+      } else if (const auto* map = As<tiles::TileMap>(c.get())) {
         AddTiles(*map, view, sprites, gameTime, list);
       }
     }

@@ -50,14 +50,20 @@ const SpriteSheet& SpriteLibrary::Add(std::unique_ptr<SpriteSheet> sheet) {
   auto [it, added] = sheets_.emplace(name, nullptr);
   if (!added && it->second) throw std::runtime_error("sprite sheet '" + name + "' already exists");
   it->second = std::move(sheet);
+  frames_.clear();
   return *it->second;
 }
 
 const SpriteFrame* SpriteLibrary::FindFrame(const std::string& reference) const {
+  if (auto known = frames_.find(reference); known != frames_.end()) return known->second;
   std::string sheet, frame;
-  if (!SplitReference(reference, sheet, frame)) return nullptr;
-  const auto* s = FindSheet(sheet);
-  return s ? s->FindFrame(frame) : nullptr;
+  const SpriteFrame* found = nullptr;
+  if (SplitReference(reference, sheet, frame)) {
+    const auto* s = FindSheet(sheet);
+    found = s ? s->FindFrame(frame) : nullptr;
+  }
+  frames_.emplace(reference, found);
+  return found;
 }
 
 const AnimationClip* SpriteLibrary::FindClip(const std::string& reference) const {

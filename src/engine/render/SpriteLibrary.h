@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Math.h"
 #include "engine/render/SpriteSheet.h"
@@ -38,6 +39,9 @@ class SpriteLibrary {
   std::string root_;
   // Sheets are loaded lazily; a null entry remembers a sheet that has no file.
   mutable std::map<std::string, std::unique_ptr<SpriteSheet>> sheets_;
+  // FindFrame's answers by whole reference (null for none): every drawn sprite and tile asks
+  // every frame. Forgotten when a sheet is added.
+  mutable std::unordered_map<std::string, const SpriteFrame*> frames_;
 };
 
 }  // namespace engine::render

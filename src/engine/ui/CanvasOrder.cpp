@@ -20,9 +20,9 @@ bool InsideAnotherCanvas(const Object& o) {
 void Walk(Object& o, const std::function<void(Object&)>& fn) {
   if (o.destroyed() || !o.activeSelf()) return;
   fn(o);
-  // A copy: a visit may not change the tree, but a stale list must not be walked if it does.
-  const std::vector<Object*> children = o.children();
-  for (Object* c : children) Walk(*c, fn);
+  // By index: a visit may not change the tree, but if it does, no stale iterator is followed
+  // (objects stay in memory until the frame ends).
+  for (size_t i = 0; i < o.children().size(); ++i) Walk(*o.children()[i], fn);
 }
 
 }  // namespace
