@@ -282,6 +282,7 @@ class WindowLoop {
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
     input_ = std::make_unique<engine::sdl::SdlInput>(
         [this](engine::Vec2 p) { return screen_->WindowToCanvas(p); });
+    input_->SetEventObserver([this](const SDL_Event& event) { screen_->Notice(event); });
     run.display.outputSize = screen_->OutputSize();
     engineGoesFirst_ = std::make_unique<EngineGoesFirst>(EngineGoesFirst{run});
     engine_ = &run.MakeEngine(*audio_, current_);
@@ -318,11 +319,15 @@ class WindowLoop {
     return true;
   }
 
-  // The blocking loop's wait for the rest of the frame's time at the scene's frame rate.
+  // The blocking loop's wait for the rest of the frame's time: at the scene's target frame rate
+  // when it sets one, else at the display's rate. The loop keeps that rate itself: a frame that
+  // was not drawn (nothing on screen changed) waited for nothing, and a renderer may say that it
+  // waits for the display and not do so (a virtual display). Where vsync does wait, the frame's
+  // time is up when the drawing comes back, and nothing is slept.
   void Pace() const {
     const int fps = engine_->time().targetFrameRate();
-    if (fps <= 0) return;
-    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const int rate = fps > 0 ? fps : screen_->DisplayRate();
+    const auto budget = std::chrono::duration<double>(1.0 / rate);
     const auto spent = Clock::now() - frameStart_;
     if (spent < budget) std::this_thread::sleep_for(budget - spent);
   }

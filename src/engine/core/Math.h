@@ -46,6 +46,7 @@ struct Rect {
   float MaxY() const { return y + h; }
   Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 }  // namespace engine

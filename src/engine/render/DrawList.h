@@ -13,6 +13,7 @@ struct SpriteFrame;
 struct CameraView {
   Vec2 center{};
   float orthoSize = 1;  // half the height of the view, in world units
+  friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
 struct SpriteDraw {
@@ -25,6 +26,7 @@ struct SpriteDraw {
   const SpriteFrame* mask = nullptr;  // when set, the sprite shows only where the mask is opaque
   Vec2 maskPosition{};
   Vec2 maskScale{1, 1};
+  friend bool operator==(const SpriteDraw&, const SpriteDraw&) = default;
 };
 
 enum class UiKind { Image, Text, Solid };
@@ -40,6 +42,7 @@ struct UiDraw {
   std::string text{};                  // Text: lines separated by '\n'
   float fontSize = 40;                 // canvas units per line
   TextAlignment alignment = TextAlignment::Left;
+  friend bool operator==(const UiDraw&, const UiDraw&) = default;
 };
 
 struct DrawList {
@@ -47,6 +50,8 @@ struct DrawList {
   Color clear{0, 0, 0, 1};
   std::vector<SpriteDraw> sprites;
   std::vector<UiDraw> ui;  // drawn in order, over the world
+  // Same pictures in the same places: drawn, they give the same pixels.
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 }  // namespace engine::render

@@ -110,11 +110,6 @@ void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraV
     SDL_RenderCopyF(renderer_, texture, &source, &dest);
     return;
   }
-  // The plain copy where nothing turns: the software renderer's turning path is far slower.
-  if (flip == 0 && placed.angleClockwise == 0) {
-    SDL_RenderCopyF(renderer_, texture, &source, &dest);
-    return;
-  }
   SDL_RenderCopyExF(renderer_, texture, &source, &dest, placed.angleClockwise, &center,
                     static_cast<SDL_RendererFlip>(flip));
 }

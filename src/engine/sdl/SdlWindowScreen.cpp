@@ -46,9 +46,43 @@ SdlWindowScreen::~SdlWindowScreen() {
 }
 
 void SdlWindowScreen::Present(const render::DrawList& list) {
+  const Vec2 size = OutputSize();
+  drew_ = stale_ || !(size == lastSize_) || !(list == last_);
+  if (!drew_) return;
   last_ = list;
+  lastSize_ = size;
+  stale_ = false;
   draw_->Draw(list);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowScreen::Notice(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    stale_ = true;
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT || event.window.windowID != WindowId()) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      stale_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+int SdlWindowScreen::DisplayRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    return 60;
+  return mode.refresh_rate;
 }
 
 bool SdlWindowScreen::SaveScreenshot(const std::string& pngPath) {

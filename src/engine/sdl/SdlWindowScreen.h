@@ -23,7 +23,16 @@ class SdlWindowScreen : public render::Screen {
   SdlWindowScreen(const SdlWindowScreen&) = delete;
   SdlWindowScreen& operator=(const SdlWindowScreen&) = delete;
 
+  // Draws the list and shows it, unless the window shows that list already at its present size
+  // and nothing has laid it bare since (see Notice): an idle game draws nothing.
   void Present(const render::DrawList& list) override;
+  // Whether the last Present drew.
+  bool Drew() const { return drew_; }
+  // Sees the window's events: uncovered, shown again, resized, its textures lost; the next
+  // Present draws.
+  void Notice(const SDL_Event& event);
+  // Frames a second of the display the window is on (60 when it does not say).
+  int DisplayRate() const;
   // Draws the last presented frame again and reads it back.
   bool SaveScreenshot(const std::string& pngPath) override;
   Vec2 OutputSize() const override;
@@ -46,6 +55,9 @@ class SdlWindowScreen : public render::Screen {
   std::unique_ptr<SdlTextures> textures_;
   std::unique_ptr<SdlDraw> draw_;
   render::DrawList last_;
+  Vec2 lastSize_{};
+  bool stale_ = true;  // the window does not show last_
+  bool drew_ = false;
   // A window manager frames the window (and so can make it fullscreen).
   bool Framed() const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/render/ScratchDir.h"
 
@@ -69,6 +70,44 @@ TEST(SdlWindowScreen, FullscreenAndBackRestoresTheWindowsSizeAndPlace) {
   EXPECT_EQ(after.x, before.x);
   EXPECT_EQ(after.y, before.y);
   EXPECT_EQ(screen.OutputSize(), (Vec2{900, 500}));
+}
+
+TEST(SdlWindowScreen, DrawsOnlyWhatItDoesNotShowAlready) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  render::testing::ScratchDir dir;
+  render::SpriteLibrary sprites(dir.Path().string());
+  SdlWindowScreen screen(sprites, "test");
+  render::DrawList list;
+  list.ui.push_back(
+      {.rect = {0, 0, 960, 1080}, .kind = render::UiKind::Solid, .color = {1, 0, 0, 1}});
+  auto uncovered = [&] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = screen.WindowId();
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    return e;
+  };
+  SDL_Event elsewhere = uncovered();
+  elsewhere.window.windowID = screen.WindowId() + 1;
+
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    bool draws;
+  } steps[] = {
+      {"the first frame", [] {}, true},
+      {"the same list", [] {}, false},
+      {"another window uncovered", [&] { screen.Notice(elsewhere); }, false},
+      {"this window uncovered", [&] { screen.Notice(uncovered()); }, true},
+      {"a changed colour", [&] { list.ui[0].color.g = 1; }, true},
+      {"a new size", [&] { SDL_SetWindowSize(screen.Window(), 800, 450); }, true},
+      {"the same again", [] {}, false},
+  };
+  for (Step& s : steps) {
+    s.before();
+    screen.Present(list);
+    EXPECT_EQ(screen.Drew(), s.draws) << s.what;
+  }
 }
 
 }  // namespace
