@@ -37,7 +37,8 @@ UiDraw Text(Rect r, std::string text, float size, Color c) {
 }  // namespace
 
 void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSize,
-                   const engine::render::SpriteLibrary& sprites, engine::render::DrawList& frame) {
+                   const engine::render::SpriteLibrary& sprites, bool focusShown,
+                   engine::render::DrawList& frame) {
   if (!overlay.active) return;
   const Color ink{1, 1, 1, 1};
   const float left = (canvasSize.x - 1200) / 2;
@@ -55,6 +56,7 @@ void DrawAdOverlay(const engine::ads::AdOverlay& overlay, engine::Vec2 canvasSiz
   const Rect close = engine::ads::AdCloseButton(canvasSize);
   frame.ui.push_back(Solid(close, {0.85f, 0.2f, 0.2f, 1}));
   frame.ui.push_back(Text({close.x, close.y + 20, close.w, 100}, "X", 96, ink));
+  if (!focusShown) return;
   // The focus's corners, as the scenes' own highlights draw them: 40 units, 12 outside the button.
   constexpr float kCorner = 40, kMargin = 12;
   const float x0 = close.x - kMargin, x1 = close.x + close.w + kMargin - kCorner;

@@ -46,6 +46,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
 #include "engine/sdl/SdlWindowScreen.h"
+#include "engine/ui/KeyRouter.h"
 #include "flow/ProcessValues.h"
 #include "flow/SaveData.h"
 
@@ -232,7 +233,8 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
     const bool shot = !o.screenshotFile.empty() && frame == shotFrame;
     if (screen && (shot || drawAll)) {
       engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites, drawn);
+      DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
+                    e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
       screen->Present(drawn);
     }
     if (probe && probe->frame) {
@@ -313,7 +315,8 @@ class WindowLoop {
     // The frame is laid out for the output it is presented on, fullscreen toggles included.
     run.display.outputSize = screen_->OutputSize();
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
-    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites, drawn);
+    DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
+                  e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
     screen_->Present(drawn);
     ++frame_;
     return true;

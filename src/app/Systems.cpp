@@ -1,5 +1,7 @@
 #include "app/Systems.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsScene.h"
@@ -12,7 +14,12 @@
 namespace app {
 
 void InstallSystems(engine::Engine& e) {
-  e.systems().sceneCreated = [](engine::World& w) { engine::physics::InstallPhysics(w); };
+  // How the player works the game outlives each scene's routers.
+  auto hands = std::make_shared<engine::ui::KeysOrTouch>();
+  e.systems().sceneCreated = [hands](engine::World& w) {
+    engine::physics::InstallPhysics(w);
+    w.AddSystem(std::make_unique<engine::ui::KeyRouter>(hands));
+  };
   e.systems().physicsStep = [](engine::World& w, float dt) { engine::physics::StepPhysics(w, dt); };
 }
 

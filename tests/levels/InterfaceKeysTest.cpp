@@ -1,7 +1,7 @@
 // Keys on the game's own menu and level 1's pause panel, run in process on the game's assets: the
-// order the arrows move the menu's focus in, the highlight laid over the focused button, Enter
-// pressing what a touch presses (click included), and pause by P and Escape with the keys it used
-// kept from the climber.
+// order the arrows move the menu's focus in, the highlight laid over the focused button and shown
+// only to a player who works the game by keys, Enter pressing what a touch presses (click
+// included), and pause by P and Escape with the keys it used kept from the climber.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +46,18 @@ struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
   Rect CanvasRect(const std::string& path) {
     return Get<RectTransform>(path).CanvasRect(display.CanvasSize());
   }
+  // A finger down on the middle of `path`, and up again the next frame.
+  void Tap(const std::string& path) {
+    const Rect r = CanvasRect(path);
+    TouchAt({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  void TouchAt(engine::Vec2 at) {
+    input.touches.push_back({0, at, engine::input::Phase::Began});
+    Frame();
+    input.touches.push_back({0, at, engine::input::Phase::Ended});
+    Frame();
+  }
+  bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
   int Clicks() {
     int n = 0;
     for (const std::string& line : audio.SoundLog())
@@ -92,6 +104,56 @@ TEST_F(InterfaceKeys, TheArrowsMoveTheMenuFocusToTheNearestButtonThatWay) {
   Press(Key::Enter);
   EXPECT_EQ(Clicks(), 2);
   EXPECT_EQ(Scene(), "31");
+}
+
+TEST_F(InterfaceKeys, TheHighlightShowsOnceAKeyIsUsedAndHidesAtATouch) {
+  Open("Entry");
+  Frame();
+  EXPECT_FALSE(Shown("Canvas/Focus"));  // no key yet
+  TouchAt({100, 100});                  // beside every button
+  EXPECT_FALSE(Shown("Canvas/Focus"));
+  // The first key both shows the focus and moves it.
+  Press(Key::Down);
+  EXPECT_TRUE(Shown("Canvas/Focus"));
+  EXPECT_EQ(FocusedName("Canvas"), "ConsentButton");
+  // A touch or click puts it away, and the focus stays where it was: Enter presses CONSENT.
+  TouchAt({100, 100});
+  EXPECT_FALSE(Shown("Canvas/Focus"));
+  EXPECT_EQ(FocusedName("Canvas"), "ConsentButton");
+  Press(Key::Enter);
+  EXPECT_TRUE(Shown("Canvas/GdprPanel"));
+  EXPECT_TRUE(Shown("Canvas/GdprPanel/Dialog/Focus"));
+  // Closed by a touch on NO and opened again by a touch: the question shows no focus.
+  Tap("Canvas/GdprPanel/Dialog/NoButton");
+  EXPECT_FALSE(Shown("Canvas/GdprPanel"));
+  Tap("Canvas/ConsentButton");
+  EXPECT_TRUE(Shown("Canvas/GdprPanel"));
+  EXPECT_FALSE(Shown("Canvas/GdprPanel/Dialog/Focus"));
+  // F11 works the window, not the menu.
+  Press(Key::F11);
+  EXPECT_FALSE(Shown("Canvas/GdprPanel/Dialog/Focus"));
+}
+
+TEST_F(InterfaceKeys, AGameWorkedByKeysShowsTheFocusOfTheNextSceneAtOnce) {
+  // PLAY pressed by Enter or by a touch; in level 1 the window loses its focus, which opens the
+  // pause panel with no key pressed there.
+  for (const bool byKeys : {true, false}) {
+    Open("Entry");
+    Frame();
+    if (byKeys)
+      Press(Key::Enter);
+    else
+      Tap("Canvas/PlayButton");
+    ASSERT_EQ(Scene(), "1");
+    Frames(30);
+    input.focusLost = true;
+    Frame();
+    input.focusLost = false;
+    Frame();
+    ASSERT_TRUE(Only<game::CanvasManager>().paused);
+    EXPECT_EQ(Shown("Canvas/PausePanel/Focus"), byKeys) << (byKeys ? "by keys" : "by touch");
+    EXPECT_EQ(FocusedName("Canvas/PausePanel"), "ResumeButton");
+  }
 }
 
 TEST_F(InterfaceKeys, MirroredButtonsTieTheSameWayInAWindowOfAnyWidth) {

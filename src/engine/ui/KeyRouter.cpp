@@ -1,6 +1,7 @@
 #include "engine/ui/KeyRouter.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -92,6 +93,19 @@ bool Take(input::InputState& in, Key key) {
   return true;
 }
 
+// A key that went down works the interface; F11 works the window and says nothing of it. A finger
+// or the mouse going down puts the keys away; in a frame with both, the key is the one used.
+void NoticeHands(const input::InputState& in, KeysOrTouch& hands) {
+  std::bitset<input::kKeyCount> pressed = in.keysDown;
+  pressed.reset(static_cast<size_t>(Key::F11));
+  if (pressed.any()) {
+    hands.keys = true;
+    return;
+  }
+  for (const input::Touch& t : in.touches)
+    if (t.phase == input::Phase::Began) hands.keys = false;
+}
+
 bool HasKey(const Button& b, Key key) {
   return std::find(b.keys.begin(), b.keys.end(), std::string(input::KeyName(key))) != b.keys.end();
 }
@@ -104,6 +118,7 @@ FocusGroup* KeyRouter::Top(const World& w) const {
 }
 
 void KeyRouter::Route(World& w, input::InputState& in) {
+  NoticeHands(in, *hands_);
   const std::vector<Object*> groups = ShownGroups(w);
   // A group hidden since the last frame starts on its first button when it is shown again.
   for (const ObjectHandle& h : shown_) {
@@ -164,16 +179,23 @@ void RouteKeys(World& w, input::InputState& input) {
   router->Route(w, input);
 }
 
+bool FocusShown(const World& w) {
+  const KeyRouter* router = w.system<KeyRouter>();
+  return router && router->KeysInUse();
+}
+
 void PlaceFocusHighlights(World& w) {
   const std::vector<Object*> groups = ShownGroups(w);
+  const bool shown = FocusShown(w);
   for (Object* o : groups) {
     FocusGroup& g = *o->Get<FocusGroup>();
     Object* highlight = g.highlight.get();
     if (!highlight) continue;
     Object* focused = o == groups.back() ? Focused(g) : nullptr;
-    if (highlight->activeSelf() != (focused != nullptr)) highlight->SetActive(focused != nullptr);
+    const bool on = shown && focused != nullptr;
+    if (highlight->activeSelf() != on) highlight->SetActive(on);
     auto* rect = highlight->Get<RectTransform>();
-    if (!focused || !rect) continue;
+    if (!on || !rect) continue;
     const Rect r = CanvasRectOf(w, *focused);
     const Object* parent = highlight->parent();
     const Rect p = parent && parent->Get<RectTransform>() ? CanvasRectOf(w, *parent) : Rect{};

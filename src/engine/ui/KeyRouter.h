@@ -5,6 +5,11 @@
 // `keys` takes that key (the one drawn last, on top, when several do). A key the interface used is
 // taken out of the frame's input, so the climber never also jumps on the Space that resumed the
 // game. Taps go through the ButtonRouter: a key calls exactly what a touch calls.
+//
+// The focus is drawn only for a player who works the game by keys or a pad: the highlight shows
+// once a key goes down and hides when a finger or the mouse goes down, and that lasts from scene
+// to scene. Hidden or not, the focus moves and Enter presses it the same way.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -18,20 +23,34 @@ namespace engine::ui {
 
 class FocusGroup;
 
+// Whether the last of the player's presses was a key's (a pad's buttons arrive as keys) rather
+// than a finger's or the mouse's. One for the whole run, shared by each scene's KeyRouter.
+struct KeysOrTouch {
+  bool keys = false;
+};
+
 class KeyRouter : public WorldSystem {
  public:
+  explicit KeyRouter(std::shared_ptr<KeysOrTouch> hands = std::make_shared<KeysOrTouch>())
+      : hands_(std::move(hands)) {}
+
   void Route(World& w, input::InputState& input);
   // The focus group that has the keys now, or null.
   FocusGroup* Top(const World& w) const;
+  bool KeysInUse() const { return hands_->keys; }
 
  private:
+  std::shared_ptr<KeysOrTouch> hands_;
   std::vector<ObjectHandle> shown_;  // the groups shown at the last routing
 };
 
-// Routes through the world's KeyRouter, adding one on first use.
+// Routes through the world's KeyRouter, adding one (that knows of no key yet) on first use.
 void RouteKeys(World& w, input::InputState& input);
+// Whether the world's interface is worked by keys now, so that a focus is shown.
+bool FocusShown(const World& w);
 
-// Lays each shown group's highlight over its focused button, shown only for the group on top.
+// Lays each shown group's highlight over its focused button, shown only for the group on top and
+// only while the keys are in use.
 // Run before the frame is drawn, on the canvas the interface is drawn on.
 void PlaceFocusHighlights(World& w);
 
