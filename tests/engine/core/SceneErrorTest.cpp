@@ -1,5 +1,6 @@
 // A scene file with a fault gives one clear line naming the file, the object and the field.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -30,9 +31,10 @@ class SceneErrors : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneErrors, NameFileObjectAndField) {
   const BadScene& c = GetParam();
-  // One folder per case: ctest runs the cases side by side.
-  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes_" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // One folder per case and process: ctest runs the cases side by side, and two builds' suites
+  // may run at once on one machine.
+  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes_" + std::to_string(getpid()) +
+                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   const std::string file = dir + "/Bad.json";
   std::ofstream(file) << c.content;
@@ -48,6 +50,7 @@ TEST_P(SceneErrors, NameFileObjectAndField) {
     for (auto& m : c.mustMention)
       EXPECT_NE(msg.find(m), std::string::npos) << c.what << ": " << msg;
   }
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,12 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"not valid JSON", "1e400"}}));
 
 TEST(SceneNesting, ARealisticallyDeepSceneStillLoads) {
-  const std::string dir = ::testing::TempDir() + "/fp_deep_scene";
+  const std::string dir = ::testing::TempDir() + "/fp_deep_scene_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/Deep.json") << Nested(60);
   EngineFixture f;
   engine::Engine e(f.engine->services(), dir);
   EXPECT_NO_THROW(e.Start("Deep"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
