@@ -305,28 +305,35 @@ TEST(Loop, KeysAloneWorkTheMenuThePausePanelAndTheGameOverPanel) {
 }
 
 TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelOne) {
-  // A cleared level 98, the last there is: the saved number, 99, names no scene. The tally counts
-  // as usual under the banner of the last mountain, then goes to the menu; PLAY there starts level
-  // 1 with the running total and the score kept. Nothing of it is a fault: no line is logged.
-  const Start start{"LevelEndScene", SaveValues{99, 1000, 5000}, {"BrickCount=7"}, ""};
-  const std::string rec = "loop_last_level.txt";
+  // A cleared level 8, the last mountain that ships, and a cleared level 98 as an edited save may
+  // name it: the saved number names no scene. The tally counts as usual under the banner of the
+  // last mountain, then goes to the menu; PLAY there starts level 1 with the running total and the
+  // score kept. Nothing of it is a fault: no line is logged.
+  struct Case {
+    int saved;
+    const char* mountain;
+  } cases[] = {{9, "MOUNTAIN 08"}, {99, "MOUNTAIN 98"}};
+  for (const Case& c : cases) {
+    const Start start{"LevelEndScene", SaveValues{c.saved, 1000, 5000}, {"BrickCount=7"}, ""};
+    const std::string rec = "loop_last_level.txt";
 
-  const Played tally = RunLoop(rec, 270, start);
-  EXPECT_EQ(tally.dump["scene"], "LevelEndScene");
-  EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), "MOUNTAIN 98");
-  EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared"));
-  EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed"));
+    const Played tally = RunLoop(rec, 270, start);
+    EXPECT_EQ(tally.dump["scene"], "LevelEndScene") << c.mountain;
+    EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), c.mountain);
+    EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared")) << c.mountain;
+    EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed")) << c.mountain;
 
-  const Played menu = RunLoop(rec, 272, start);
-  EXPECT_EQ(menu.dump["scene"], "Entry");
-  EXPECT_EQ(menu.dump["save"], Save(99, 1070, 5000));
+    const Played menu = RunLoop(rec, 272, start);
+    EXPECT_EQ(menu.dump["scene"], "Entry") << c.mountain;
+    EXPECT_EQ(menu.dump["save"], Save(c.saved, 1070, 5000)) << c.mountain;
 
-  // PLAY was released on frame 402: level 1, and the record names it.
-  const Played round = RunLoop(rec, 420, start);
-  EXPECT_EQ(round.dump["scene"], "1");
-  EXPECT_EQ(round.dump["save"], Save(1, 1070, 5000));
-  EXPECT_EQ(round.dump["values"]["score"], 5000);
-  EXPECT_EQ(Occurrences(round.log, "No scene named"), 0) << round.log;
+    // PLAY was released on frame 402: level 1, and the record names it.
+    const Played round = RunLoop(rec, 420, start);
+    EXPECT_EQ(round.dump["scene"], "1") << c.mountain;
+    EXPECT_EQ(round.dump["save"], Save(1, 1070, 5000)) << c.mountain;
+    EXPECT_EQ(round.dump["values"]["score"], 5000) << c.mountain;
+    EXPECT_EQ(Occurrences(round.log, "No scene named"), 0) << round.log;
+  }
 }
 
 }  // namespace
