@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   std::printf("median ratio game / floor: %.2f\n", ratios[ratios.size() / 2]);
 
   const bench::RunResult drawn = bench::RunWithFloor(o, true);
-  std::printf("drawing 1920x1080 off screen: median %.1f us, p99 %.1f us\n", drawn.drawing.Median(),
-              drawn.drawing.P99());
+  std::printf("drawing 1920x1080 off screen (software): median %.1f us, p99 %.1f us\n",
+              drawn.drawing.Median(), drawn.drawing.P99());
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("peak memory %.1f MiB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);

@@ -204,7 +204,10 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   // Headless runs keep a 16:9 canvas of exactly 1920 x 1080, screenshot or not, so a recording
   // plays the same either way.
   const bool drawAll = probe && probe->drawEveryFrame;
-  if (!o.screenshotFile.empty() || drawAll)
+  if (drawAll)
+    screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites, probe->drawWidth,
+                                                             probe->drawHeight);
+  else if (!o.screenshotFile.empty())
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
 
   engine::input::InputState current;
@@ -272,16 +275,19 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
 // every frame.
 class WindowLoop {
  public:
-  explicit WindowLoop(Run& run) : run_(run) {
+  explicit WindowLoop(Run& run, WindowProbe* probe = nullptr) : run_(run), probe_(probe) {
     // Sound and gamepads start on their own, and a machine without them plays silently or by
     // keyboard: only the window is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    Reached("video");
     run.platform = std::make_unique<AppPlatform>(
         run.dataDir, run.log, [](const std::string& url) { return OpenWebPage(url); },
         kWindowCanQuit);
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
+    Reached("window");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
+    Reached("sound");
     input_ = std::make_unique<engine::sdl::SdlInput>(
         [this](engine::Vec2 p) { return screen_->WindowToCanvas(p); });
     input_->SetEventObserver([this](const SDL_Event& event) { screen_->Notice(event); });
@@ -289,6 +295,7 @@ class WindowLoop {
     engineGoesFirst_ = std::make_unique<EngineGoesFirst>(EngineGoesFirst{run});
     engine_ = &run.MakeEngine(*audio_, current_);
     StartScene(*engine_, run.options);
+    Reached("scene");
     last_ = Clock::now();
   }
 
@@ -318,6 +325,7 @@ class WindowLoop {
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                   e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
     screen_->Present(drawn);
+    if (frame_ == 0) Reached("first frame");
     ++frame_;
     return true;
   }
@@ -352,6 +360,11 @@ class WindowLoop {
   std::unique_ptr<engine::sdl::SdlAudio> audio_;
   std::unique_ptr<engine::sdl::SdlInput> input_;
   engine::input::InputState current_;
+  void Reached(const char* stage) const {
+    if (probe_ && probe_->reached) probe_->reached(stage);
+  }
+
+  WindowProbe* probe_;
   std::unique_ptr<EngineGoesFirst> engineGoesFirst_;  // declared after what the engine is given
   engine::Engine* engine_ = nullptr;
   int frame_ = 0;
@@ -359,8 +372,8 @@ class WindowLoop {
 };
 
 #ifndef __EMSCRIPTEN__
-int RunWindow(Run& run) {
-  WindowLoop loop(run);
+int RunWindow(Run& run, WindowProbe* probe) {
+  WindowLoop loop(run, probe);
   while (loop.Frame()) loop.Pace();
   return loop.Finish();
 }
@@ -405,8 +418,9 @@ int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* pro
   return RunHeadless(run, probe);
 }
 
-int RunWindow(const Options& o, const std::string& dataDir) {
+int RunWindow(const Options& o, const std::string& dataDir, WindowProbe* probe) {
 #ifdef __EMSCRIPTEN__
+  (void)probe;
   browserRun = new BrowserRun(o, dataDir);
   EM_ASM({
     if (Module.frostpeakStarted) Module.frostpeakStarted();
@@ -416,7 +430,8 @@ int RunWindow(const Options& o, const std::string& dataDir) {
   return 0;
 #else
   Run run(o, dataDir);
-  return RunWindow(run);
+  if (probe && probe->reached) probe->reached("services");
+  return RunWindow(run, probe);
 #endif
 }
 

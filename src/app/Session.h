@@ -27,12 +27,20 @@ struct FrameCost {
 // Lets a benchmark watch a headless run: what each frame cost, and the engine after it.
 struct HeadlessProbe {
   bool drawEveryFrame = false;  // draw (off screen) on every frame, not only for a screenshot
+  int drawWidth = 1920, drawHeight = 1080;  // the off-screen image drawn every frame
   std::function<void(const FrameCost&, engine::Engine&)> frame;
+};
+
+// Lets a benchmark watch a window run start: called as each stage of the start-up is reached
+// ("services", "video", "window", "sound", "scene", "first frame", the last once the menu's first
+// frame has been presented).
+struct WindowProbe {
+  std::function<void(const char* stage)> reached;
 };
 
 // Both return the exit status. Throw std::exception (a scene fault among them) on failure.
 int RunHeadless(const Options& o, const std::string& dataDir, HeadlessProbe* probe = nullptr);
-int RunWindow(const Options& o, const std::string& dataDir);
+int RunWindow(const Options& o, const std::string& dataDir, WindowProbe* probe = nullptr);
 
 // Headless runs of one scene played in process, one after another and frame by frame, over
 // services loaded once: each Begin() starts a run as `--headless --seed N` does from a fresh data
