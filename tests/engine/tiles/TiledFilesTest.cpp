@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +20,12 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = std::string(FROSTPEAK_TEST_DIR) + "/fixtures/tiles/";
 
-// A fresh directory for one test's files.
+// A fresh directory for one test's files, of this process alone: two builds' suites may run at
+// once on one machine.
 std::string ScratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::temp_directory_path() / "frostpeak-tiles" / info->name();
+  const fs::path dir =
+      fs::temp_directory_path() / ("frostpeak-tiles-" + std::to_string(::getpid())) / info->name();
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string() + "/";
