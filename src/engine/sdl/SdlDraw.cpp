@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -39,10 +40,60 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, SdlTextures& textures,
     : renderer_(renderer), textures_(textures), sprites_(sprites) {}
 
 SdlDraw::~SdlDraw() {
+  DropLabels(false);
   if (world_) SDL_DestroyTexture(world_);
 }
 
+void SdlDraw::DropLabels(bool unusedOnly) {
+  std::erase_if(labels_, [&](Label& l) {
+    if (unusedOnly && l.used) return false;
+    SDL_DestroyTexture(l.texture);
+    return true;
+  });
+  for (Label& l : labels_) l.used = false;
+}
+
+bool SdlDraw::FontIsCutOut(const render::SpriteSheet& font) {
+  if (checkedFont_ != &font) {
+    checkedFont_ = &font;
+    cutOutFont_ = nullptr;
+    SDL_Surface* pixels = textures_.SheetPixels(font);
+    bool cutOut = SDL_LockSurface(pixels) == 0;
+    for (int y = 0; cutOut && y < pixels->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+      for (int x = 0; cutOut && x < pixels->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(row[x], pixels->format, &r, &g, &b, &a);
+        cutOut = a == 0 || a == 255;
+      }
+    }
+    SDL_UnlockSurface(pixels);
+    if (cutOut) cutOutFont_ = &font;
+  }
+  return cutOutFont_ == &font;
+}
+
 void SdlDraw::Draw(const render::DrawList& list) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Vec2 output{static_cast<float>(w), static_cast<float>(h)};
+  // An opaque panel over the whole output (a full-screen advertisement) hides the world and
+  // whatever interface came before it: drawing starts there.
+  const auto fit = render::FitCanvas(output);
+  size_t firstUi = list.ui.size();
+  while (firstUi > 0) {
+    const render::UiDraw& ui = list.ui[firstUi - 1];
+    if (ui.kind == render::UiKind::Solid && ui.color.a >= 1) {
+      const SDL_FRect r = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
+      if (r.x <= 0 && r.y <= 0 && r.x + r.w >= output.x && r.y + r.h >= output.y) break;
+    }
+    --firstUi;
+  }
+  if (firstUi > 0) {
+    DrawUis(list, firstUi - 1, output);
+    return;
+  }
   if (!world_) {
     world_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                render::kWorldTargetWidth, render::kWorldTargetHeight);
@@ -54,18 +105,143 @@ void SdlDraw::Draw(const render::DrawList& list) {
   }
   DrawWorld(list);
 
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const Vec2 output{static_cast<float>(w), static_cast<float>(h)};
   // The bars around the world image, where the output's shape differs from it, are the sky.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
                          Channel(list.clear.b), 255);
-  SDL_RenderClear(renderer_);
-  const SDL_FRect dest = ToSdl(render::FitWorld(output).dest);
-  SDL_RenderCopyF(renderer_, world_, nullptr, &dest);
+  const render::WorldFit worldFit = render::FitWorld(output);
+  const SDL_FRect dest = ToSdl(worldFit.dest);
+  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
+                    static_cast<int>(dest.h)};
+  if (EnlargeWorld(at, static_cast<int>(worldFit.scale))) {
+    // Only the bars around the world image are left to fill.
+    const SDL_Rect bars[] = {{0, 0, w, at.y},
+                             {0, at.y + at.h, w, h - at.y - at.h},
+                             {0, at.y, at.x, at.h},
+                             {at.x + at.w, at.y, w - at.x - at.w, at.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  } else {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopyF(renderer_, world_, nullptr, &dest);
+  }
+  DrawUis(list, 0, output);
+}
 
-  for (const auto& ui : list.ui) DrawUi(ui, output);
+bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale) {
+  using render::kWorldTargetHeight;
+  using render::kWorldTargetWidth;
+  if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || scale < 1 ||
+      static_cast<float>(scale) != std::floor(static_cast<float>(scale)) ||
+      dest.w != kWorldTargetWidth * scale || dest.h != kWorldTargetHeight * scale || dest.x < 0 ||
+      dest.y < 0 || dest.x + dest.w > output_->w || dest.y + dest.h > output_->h)
+    return false;
+  worldPixels_.resize(static_cast<size_t>(kWorldTargetWidth) * kWorldTargetHeight);
+  SDL_SetRenderTarget(renderer_, world_);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         worldPixels_.data(), kWorldTargetWidth * 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  // What the renderer still holds for the output must reach it before it is written to here.
+  if (!read || SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(output_) != 0) return false;
+  auto* pixels = static_cast<Uint8*>(output_->pixels);
+  const size_t rowBytes = static_cast<size_t>(dest.w) * 4;
+  for (int y = 0; y < kWorldTargetHeight; ++y) {
+    const Uint32* from = worldPixels_.data() + static_cast<size_t>(y) * kWorldTargetWidth;
+    auto* first =
+        reinterpret_cast<Uint32*>(pixels + (dest.y + y * scale) * output_->pitch) + dest.x;
+    for (int x = 0; x < kWorldTargetWidth; ++x) std::fill_n(first + x * scale, scale, from[x]);
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(pixels + (dest.y + y * scale + k) * output_->pitch + dest.x * 4, first, rowBytes);
+  }
+  SDL_UnlockSurface(output_);
+  return true;
+}
+
+void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
+  for (size_t i = from; i < list.ui.size();) {
+    // A label comes as a run of texts that differ only in place and colour: its outline's copies,
+    // then the text itself.
+    const render::UiDraw& ui = list.ui[i];
+    size_t end = i + 1;
+    if (ui.kind == render::UiKind::Text) {
+      while (end < list.ui.size() && list.ui[end].kind == render::UiKind::Text &&
+             list.ui[end].text == ui.text && list.ui[end].fontSize == ui.fontSize &&
+             list.ui[end].alignment == ui.alignment && list.ui[end].rect.w == ui.rect.w &&
+             list.ui[end].rect.h == ui.rect.h)
+        ++end;
+    }
+    if (end - i < 2 || !DrawLabel(list, i, end, output)) {
+      for (size_t k = i; k < end; ++k) DrawUi(list.ui[k], output);
+    }
+    i = end;
+  }
+  DropLabels(true);
+}
+
+bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
+  const render::SpriteSheet* font = sprites_.FindSheet("font");
+  if (!font || list.ui[first].text.empty() || !FontIsCutOut(*font)) return false;
+  // With every pixel of the font either clear or solid, and every copy solid, each pixel of the
+  // label is that of the last copy covering it whether the copies go one by one onto the output
+  // or first onto a clear image that then goes onto the output.
+  for (size_t k = first; k < end; ++k)
+    if (list.ui[k].color.a < 1) return false;
+  auto same = [&](const Label& l) {
+    return l.output == output && l.items.size() == end - first &&
+           std::equal(l.items.begin(), l.items.end(), list.ui.begin() + first);
+  };
+  auto found = std::find_if(labels_.begin(), labels_.end(), same);
+  if (found == labels_.end()) {
+    const auto fit = render::FitCanvas(output);
+    struct Glyph {
+      SDL_Rect source;
+      SDL_FRect rect;
+      const Color* color;
+    };
+    std::vector<Glyph> glyphs;
+    float x0 = output.x, y0 = output.y, x1 = 0, y1 = 0;
+    for (size_t k = first; k < end; ++k) {
+      const render::UiDraw& ui = list.ui[k];
+      for (const auto& glyph :
+           render::LayoutText(*font, ui.text, ui.fontSize, ui.rect, ui.alignment)) {
+        const SDL_FRect r = ToSdl(render::CanvasToOutput(glyph.rect, fit, output));
+        glyphs.push_back({SourceRect(*glyph.frame), r, &ui.color});
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+      }
+    }
+    // A label the output cuts would be cut differently: scaled glyphs are clipped at their own
+    // edges, not the label's.
+    if (glyphs.empty() || x0 < 0 || y0 < 0 || x1 > output.x || y1 > output.y) return false;
+    Label label;
+    label.items.assign(list.ui.begin() + first, list.ui.begin() + end);
+    label.output = output;
+    label.at = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0)};
+    label.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      label.at.w, label.at.h);
+    if (!label.texture) return false;
+    SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_, label.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Texture* texture = textures_.SheetTexture(*font);
+    for (const Glyph& g : glyphs) {
+      Tint(texture, *g.color);
+      const SDL_FRect r{g.rect.x - x0, g.rect.y - y0, g.rect.w, g.rect.h};
+      SDL_RenderCopyF(renderer_, texture, &g.source, &r);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    labels_.push_back(std::move(label));
+    found = labels_.end() - 1;
+  }
+  found->used = true;
+  SDL_RenderCopy(renderer_, found->texture, nullptr, &found->at);
+  return true;
 }
 
 void SdlDraw::DrawWorld(const render::DrawList& list) {
@@ -119,7 +295,9 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
   switch (ui.kind) {
     case render::UiKind::Solid: {
       const SDL_FRect rect = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      // A solid fill covers what is under it: no blending to work out.
+      SDL_SetRenderDrawBlendMode(renderer_,
+                                 ui.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, Channel(ui.color.r), Channel(ui.color.g),
                              Channel(ui.color.b), Channel(ui.color.a));
       SDL_RenderFillRectF(renderer_, &rect);

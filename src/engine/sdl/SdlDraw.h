@@ -4,6 +4,8 @@
 // interface is drawn over it at the output's own resolution.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/SdlTextures.h"
@@ -20,16 +22,44 @@ class SdlDraw {
 
   // Draws into the renderer's default target; presenting is left to the caller.
   void Draw(const render::DrawList& list);
+  // The surface a software renderer draws into, when there is one: the world image is then
+  // enlarged into it directly, a row of blocks at a time, which gives the renderer's own pixels
+  // for a whole enlargement at a fraction of its cost.
+  void SetOutputSurface(SDL_Surface* surface) { output_ = surface; }
 
  private:
   void DrawWorld(const render::DrawList& list);
+  // Copies the world image onto the output surface at `dest`, each pixel a scale x scale block;
+  // false when that cannot be done (no surface, a fractional scale, a place off the output).
+  bool EnlargeWorld(const SDL_Rect& dest, int scale);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
+  void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
+  // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
+  // drawing nothing, when the label cannot be drawn that way with the same pixels.
+  bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize);
+  bool FontIsCutOut(const render::SpriteSheet& font);
+  void DropLabels(bool unusedOnly);
+
+  // A label's text drawn once with its outline copies, at the output's resolution, while it stays
+  // the same: one copy a frame instead of one per glyph and copy.
+  struct Label {
+    std::vector<render::UiDraw> items;
+    Vec2 output;
+    SDL_Rect at{};
+    SDL_Texture* texture = nullptr;
+    bool used = false;
+  };
 
   SDL_Renderer* renderer_;
   SdlTextures& textures_;
   const render::SpriteLibrary& sprites_;
   SDL_Texture* world_ = nullptr;
+  std::vector<Label> labels_;
+  SDL_Surface* output_ = nullptr;
+  std::vector<Uint32> worldPixels_;
+  const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha
+  const render::SpriteSheet* checkedFont_ = nullptr;
 };
 
 }  // namespace engine::sdl

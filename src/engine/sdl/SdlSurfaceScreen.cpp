@@ -17,6 +17,7 @@ SdlSurfaceScreen::SdlSurfaceScreen(const render::SpriteLibrary& sprites, int wid
   }
   textures_ = std::make_unique<SdlTextures>(renderer_);
   draw_ = std::make_unique<SdlDraw>(renderer_, *textures_, sprites);
+  draw_->SetOutputSurface(surface_);
 }
 
 SdlSurfaceScreen::~SdlSurfaceScreen() {

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/render/ScratchDir.h"
 
@@ -185,6 +187,52 @@ TEST_F(SdlSurfaceScreenTest, LetterboxesOddOutputsAndSkipsTextWithoutAFont) {
   EXPECT_TRUE(Same(screen.PixelAt(43, 300), kWhite));
   EXPECT_TRUE(Same(screen.PixelAt(400, 99), kWhite));
   EXPECT_TRUE(Same(screen.PixelAt(400, 500), kWhite));
+}
+
+// An outlined label (its text's copies in the outline's colour around it, then the text) comes
+// out with the same pixels as its copies drawn one by one, which a nothing-sized fill between
+// them forces; also when its text changes, and when it runs off the output's edge.
+TEST_F(SdlSurfaceScreenTest, OutlinedLabelsLookAsTheirCopiesDrawnOneByOne) {
+  auto labels = [](const std::string& text, float x, bool oneByOne) {
+    render::DrawList list;
+    list.clear = {0, 1, 0, 1};
+    for (int k = 0; k < 9; ++k) {
+      const float dx = k == 8 ? 0 : static_cast<float>(k % 3 - 1) * 18;
+      const float dy = k == 8 ? 0 : static_cast<float>(k / 3 - 1) * 18;
+      list.ui.push_back({.rect = {x + dx, 500 + dy, 400, 90},
+                         .kind = render::UiKind::Text,
+                         .color = k == 8 ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1},
+                         .text = text,
+                         .fontSize = 90});
+      if (oneByOne) list.ui.push_back({.rect = {0, 0, 0, 0}, .kind = render::UiKind::Solid});
+    }
+    return list;
+  };
+  SdlSurfaceScreen screen(sprites), reference(sprites);
+  auto samePixels = [&] {
+    SDL_Surface* a = screen.Surface();
+    SDL_Surface* b = reference.Surface();
+    for (int y = 0; y < a->h; ++y)
+      if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                      static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0)
+        return false;
+    return true;
+  };
+  for (const auto& [text, x] : {std::pair<std::string, float>{"AB", 300},
+                                {"AB", 300},
+                                {"A", 300},
+                                {"ABBA", 1800},
+                                {"AB", -20}}) {
+    screen.Present(labels(text, x, false));
+    reference.Present(labels(text, x, true));
+    EXPECT_TRUE(samePixels()) << text << " at " << x;
+  }
+  // The label shows: blue glyphs ringed in red, over the world. A font pixel is 10 output pixels;
+  // the 'A' stands at x 167..196, y 273..322.
+  screen.Present(labels("AB", 300, false));
+  EXPECT_TRUE(Same(screen.PixelAt(182, 297), kBlue)) << Describe(screen.PixelAt(182, 297));
+  EXPECT_TRUE(Same(screen.PixelAt(161, 297), kRed)) << Describe(screen.PixelAt(161, 297));
+  EXPECT_TRUE(Same(screen.PixelAt(100, 100), kGreen)) << Describe(screen.PixelAt(100, 100));
 }
 
 TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
