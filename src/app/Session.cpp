@@ -459,13 +459,15 @@ void HeadlessRuns::SetLogToStderr(bool on) {
   state_->run.log.SetEchoToStderr(on);
 }
 
-void HeadlessRuns::Begin(uint64_t seed) {
+void HeadlessRuns::Begin(uint64_t seed, const game::GameData* save) {
   State& s = *state_;
   Run& run = s.run;
   // The old scene goes first: its objects still reach the services and the process-wide values.
   run.engine.reset();
   game::ResetProcessValues();
   std::filesystem::remove(game::SaveData::SavePath(run.dataDir));
+  if (save && !game::SaveData::SaveGame(run.dataDir, *save, run.log))
+    throw std::runtime_error("cannot write the save in " + run.dataDir);
   run.random = std::make_unique<engine::Random>(seed);
   run.ads = std::make_unique<engine::ads::AdSystem>(run.settings, &run.log, run.store.get(),
                                                     engine::ads::ParseLocalAdConfig(s.options.ads));

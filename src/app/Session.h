@@ -14,6 +14,10 @@ class InputState;
 }
 }  // namespace engine
 
+namespace game {
+struct GameData;
+}
+
 namespace app {
 
 // What one headless frame cost, in seconds of the thread's CPU time.
@@ -45,7 +49,8 @@ int RunWindow(const Options& o, const std::string& dataDir, WindowProbe* probe =
 // Headless runs of one scene played in process, one after another and frame by frame, over
 // services loaded once: each Begin() starts a run as `--headless --seed N` does from a fresh data
 // directory (a fresh engine and advertising service, the seed's generator, the process-wide values
-// as at start, no save), and each Frame() is that run's frame. The solver plays candidates so.
+// as at start, and no save but the one given), and each Frame() is that run's frame. The solver
+// plays candidates so, and tests play recordings.
 class HeadlessRuns {
  public:
   // Of the options, the scene (with its start floor), the assets folder and the advertising
@@ -56,7 +61,7 @@ class HeadlessRuns {
   HeadlessRuns& operator=(const HeadlessRuns&) = delete;
 
   void SetLogToStderr(bool on);
-  void Begin(uint64_t seed);
+  void Begin(uint64_t seed, const game::GameData* save = nullptr);
   void Frame(const engine::input::InputState& input);
   engine::Engine& engine();
 

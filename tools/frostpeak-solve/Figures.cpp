@@ -34,14 +34,24 @@ std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const
     s.runs = samples;
     for (const std::string& a : pool.Run(jobs)) {
       Observation last;
-      if (ReadHolds(a, frames, &last)) {
+      std::string why;
+      if (ReadHolds(a, frames, &last, &why)) {
         ++s.won;
         continue;
       }
+      bool known = false;
+      for (auto& [what, n] : s.lostTo)
+        if (what == why) {
+          ++n;
+          known = true;
+        }
+      if (!known) s.lostTo.push_back({why, 1});
       const size_t floor = static_cast<size_t>(std::max(0, last.floorNo));
       if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
       ++s.lostOnFloor[floor];
     }
+    std::stable_sort(s.lostTo.begin(), s.lostTo.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     shares.push_back(s);
   }
   return shares;

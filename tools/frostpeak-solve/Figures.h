@@ -5,6 +5,7 @@
 // climber on the floor above.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Jobs.h"
@@ -15,8 +16,10 @@ namespace solve {
 struct JitterShare {
   int frames = 0;  // k: presses and releases moved by -k..k
   int won = 0, runs = 0;
-  // Where the runs that did not win were lost: by floor (the bonus stage's floors counted on).
+  // Where the runs that did not win were lost: by floor (the bonus stage's floors counted on),
+  // and to what (a creature's name, "fell", ...), the commonest first.
   std::vector<int> lostOnFloor;
+  std::vector<std::pair<std::string, int>> lostTo;
 };
 
 // `samples` replays for each k of 1, 2 and 3, drawn from `seed`.

@@ -39,7 +39,7 @@ Observation ReadObservation(Reader& r) {
 void WriteStep(Writer& w, const Step& s) {
   w.Int(s.waitBefore).Bool(s.walk).Int(s.column).Int(s.walkDir).Int(s.breakDelay);
   w.Int(s.jumpDelay).Int(s.steerDir).Int(s.steerDelay).Int(s.settle).Bool(s.twice);
-  w.Int(static_cast<int>(s.aim)).Int(s.aimLead).Int(s.aimLimit);
+  w.Int(static_cast<int>(s.aim)).Int(s.aimLead).Int(s.aimLimit).Bool(s.guard);
 }
 
 Step ReadStep(Reader& r) {
@@ -57,6 +57,7 @@ Step ReadStep(Reader& r) {
   s.aim = static_cast<Step::Aim>(r.Int());
   s.aimLead = static_cast<int>(r.Int());
   s.aimLimit = static_cast<int>(r.Int());
+  s.guard = r.Bool();
   return s;
 }
 
@@ -216,12 +217,14 @@ Tried ReadTried(const std::string& answer, uint64_t* frames) {
   return t;
 }
 
-bool ReadHolds(const std::string& answer, uint64_t* frames, Observation* last) {
+bool ReadHolds(const std::string& answer, uint64_t* frames, Observation* last, std::string* why) {
   Reader r(answer);
   *frames += static_cast<uint64_t>(r.Int());
   const bool ok = r.Bool();
   const Observation o = ReadObservation(r);
+  const std::string w = r.Str();
   if (last) *last = o;
+  if (why) *why = w;
   return ok;
 }
 
@@ -278,10 +281,12 @@ std::string DoJob(Simulation& sim, const std::string& job) {
     const int end = static_cast<int>(r.Int());
     const float startY = r.Float();
     const int startLife = static_cast<int>(r.Int());
-    const bool ok = MoveHolds(sim, rec, from, end, startY, startLife);
+    std::string why;
+    const bool ok = MoveHolds(sim, rec, from, end, startY, startLife, &why);
     Writer w;
     w.Int(played()).Bool(ok);
     WriteObservation(w, sim.last());
+    w.Str(why);
     return w.text();
   }
   if (kind == "place") {

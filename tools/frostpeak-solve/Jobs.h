@@ -68,7 +68,8 @@ std::string TraceJob(const std::string& recordingText, int frameLimit);
 // Answers, read on the solver's side.
 Tried ReadTried(const std::string& answer, uint64_t* frames);
 // Whether the replay held, and where the climber stood when it ended.
-bool ReadHolds(const std::string& answer, uint64_t* frames, Observation* last = nullptr);
+bool ReadHolds(const std::string& answer, uint64_t* frames, Observation* last = nullptr,
+               std::string* why = nullptr);
 Place ReadPlace(const std::string& answer, uint64_t* frames);
 Trace ReadTrace(const std::string& answer, uint64_t* frames);
 

@@ -11,14 +11,16 @@ namespace {
 // Frames the climber stands still at the level's start before the first move.
 constexpr int kFirstFrames = 10;
 // Nearest columns tried for a climb, and the most moves tried from one place.
-constexpr int kColumns = 6;
+constexpr int kColumns = 4;
 constexpr int kMountainTries = 90;
 constexpr int kBonusTries = 240;
 // Columns to either side of a climb that a run played a few frames off may climb at instead.
 constexpr int kRoom = 2;
 constexpr float kCell = Simulation::kCell;
 // Moves that came off, enough to choose among.
-constexpr int kEnoughMoves = 4;
+constexpr int kEnoughMoves = 8;
+// A move that comes off in this share of its jittered replays needs no better one.
+constexpr double kGoodEnough = 0.8;
 // How long the bonus stage lets the climber wait for a platform, in frames.
 constexpr int kLongestWait = 320;
 
@@ -36,11 +38,11 @@ struct Timing {
   int waitBefore, breakDelay, jumpDelay, steerDelay;
 };
 
-// From the likeliest to the rarer: the middle of the windows first, then other delays, then
-// waiting for a creature to pass.
-const Timing kTimings[] = {{0, 6, 10, 16},  {0, 6, 10, 10},   {0, 6, 10, 22},
-                           {0, 9, 5, 16},   {0, 7, 20, 13},   {45, 6, 10, 16},
-                           {90, 6, 10, 16}, {150, 6, 10, 16}, {240, 6, 10, 16}};
+// From the likeliest to the rarer: the middle of the windows at once, then after a wait for a
+// creature to pass, then other delays and longer waits.
+const Timing kTimings[] = {{0, 6, 10, 16},   {30, 6, 10, 16},  {60, 6, 10, 16}, {0, 6, 10, 10},
+                           {0, 6, 10, 22},   {100, 6, 10, 16}, {15, 9, 5, 16},  {0, 7, 20, 13},
+                           {150, 6, 10, 16}, {45, 6, 10, 10},  {240, 6, 10, 16}};
 
 std::string Share(double x) {
   char buf[16];
@@ -171,7 +173,8 @@ double Search::Robustness(const Node& node, const Tried& tried) {
   std::vector<std::string> jobs;
   for (int i = 0; i < options_.jitterSamples; ++i) {
     std::mt19937_64 rng(0x5eed0000u + static_cast<unsigned>(i));
-    // The move before this one is played off too: it leaves the climber a little to the side.
+    // The move before this one is played off too: it leaves the climber a little to the side, and
+    // the creatures, which start as the view rises, a few frames off.
     const Recording r = Jitter(tried.recording, options_.jitterFrames, rng, node.moveStart);
     jobs.push_back(HoldsJob(r, node.moveStart, tried.result.endFrame + options_.jitterFrames,
                             node.place.obs.y, node.place.obs.life));
@@ -206,13 +209,16 @@ std::vector<Node> Search::Expand(Node& node) {
     tried += static_cast<int>(jobs.size());
     for (size_t i = 0; i < answers.size(); ++i) {
       Tried t = ReadTried(answers[i], &frames_);
-      if (options_.verbose)
-        std::printf(
-            "  %s: %s\n", steps[i]->Describe().c_str(),
-            t.result.ok ? (t.result.won ? "caught the bird" : "came off") : t.result.why.c_str());
-      if (!t.result.ok) continue;
+      if (!t.result.ok) {
+        if (options_.verbose)
+          std::printf("  %s: %s\n", steps[i]->Describe().c_str(), t.result.why.c_str());
+        continue;
+      }
       Node child;
       child.robust = Robustness(node, t);
+      if (options_.verbose)
+        std::printf("  %s: %s (%s played off)\n", steps[i]->Describe().c_str(),
+                    t.result.won ? "caught the bird" : "came off", Share(child.robust).c_str());
       child.recording = std::move(t.recording);
       child.frames = t.result.endFrame;
       child.moveStart = node.frames;
@@ -223,7 +229,8 @@ std::vector<Node> Search::Expand(Node& node) {
       found.push_back(std::move(child));
     }
     std::stable_sort(found.begin(), found.end(), Better);
-    if (!found.empty() && (found.front().place.obs.Won() || found.front().robust >= 1)) break;
+    if (!found.empty() && (found.front().place.obs.Won() || found.front().robust >= kGoodEnough))
+      break;
     if (static_cast<int>(found.size()) >= kEnoughMoves) break;
     Progress(node, "trying moves", false);
   }

@@ -19,7 +19,7 @@ namespace solve {
 
 struct SearchOptions {
   double budgetSeconds = 600;
-  int jitterFrames = 3;   // how far a move's presses and releases are moved to test it
+  int jitterFrames = 2;   // how far a move's presses and releases are moved to test it
   int jitterSamples = 6;  // how many such replays a move that came off gets
   bool verbose = false;   // a line for every move tried
 };

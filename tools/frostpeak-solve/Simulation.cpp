@@ -28,6 +28,9 @@ app::Options OptionsFor(const std::string& scene, const std::string& assetsDir) 
   return o;
 }
 
+// The frames over which a creature's speed is taken.
+constexpr int kSpeedFrames = 6;
+
 engine::tiles::TileMap* MapNamed(engine::World& w, const char* name) {
   engine::Object* o = w.Find(name);
   return o ? o->Get<engine::tiles::TileMap>() : nullptr;
@@ -48,6 +51,7 @@ void Simulation::Restart() {
   player_ = nullptr;
   frame_ = 0;
   obs_ = Observation{};
+  seen_.clear();
 }
 
 const Observation& Simulation::Frame(const engine::input::InputState& input) {
@@ -89,6 +93,7 @@ void Simulation::Read() {
     obs_.vy = v.y;
   }
   if (player_->collider) obs_.halfWidth = player_->collider->size.x / 2;
+  obs_.facing = player_->object().localScale().x < 0 ? -1 : 1;
   obs_.grounded = player_->grounded;
   obs_.damaged = player_->isDamaged;
   obs_.attacking = player_->attacking;
@@ -124,10 +129,49 @@ std::string Simulation::NearestEnemy() {
     const float d = (p.x - obs_.x) * (p.x - obs_.x) + (p.y - obs_.y) * (p.y - obs_.y);
     if (name.empty() || d < best) {
       best = d;
-      name = o->name();
+      // Route birds are all "Bird": their group names them.
+      name = o->parent() ? o->parent()->name() + "/" + o->name() : o->name();
     }
   }
   return name;
+}
+
+std::vector<Enemy> Simulation::Enemies() {
+  std::vector<Enemy> out;
+  std::vector<Seen> now;
+  engine::Engine& e = runs_.engine();
+  if (!e.hasWorld()) return out;
+  for (engine::Object* o : e.world().objects()) {
+    if (!o->ActiveInHierarchy() || !o->CompareTag("Enemy")) continue;
+    const engine::physics::BoxCollider* box = nullptr;
+    for (const auto& c : o->components()) {
+      const auto* b = dynamic_cast<const engine::physics::BoxCollider*>(c.get());
+      if (b && b->isTrigger && b->enabled()) box = b;
+    }
+    if (!box) continue;
+    const engine::Vec3 p = o->Position();
+    Enemy en;
+    en.name = o->name();
+    en.x = p.x + box->offset.x;
+    en.y = p.y + box->offset.y;
+    en.halfWidth = box->size.x / 2;
+    en.halfHeight = box->size.y / 2;
+    // The speed over the longest stretch of the last few frames.
+    const Seen* from = nullptr;
+    for (const Seen& s : seen_)
+      if (s.object == o && s.frame < frame_ && (!from || s.frame < from->frame)) from = &s;
+    if (from) {
+      const float dt = static_cast<float>(frame_ - from->frame) / 60.0f;
+      en.vx = (p.x - from->x) / dt;
+      en.vy = (p.y - from->y) / dt;
+    }
+    for (const Seen& s : seen_)
+      if (s.object == o && s.frame >= frame_ - kSpeedFrames) now.push_back(s);
+    now.push_back({o, p.x, p.y, frame_});
+    out.push_back(en);
+  }
+  seen_ = std::move(now);
+  return out;
 }
 
 Movers Simulation::MoversNow() {

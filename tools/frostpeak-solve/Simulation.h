@@ -20,6 +20,7 @@ struct Observation {
   int frame = -1;  // the frame just played
   float x = 0, y = 0, vx = 0, vy = 0;
   float halfWidth = 0.03f;  // of the climber's box
+  int facing = 1;           // +1 right, -1 left
   bool grounded = false;
   bool damaged = false;
   bool attacking = false;
@@ -43,6 +44,14 @@ struct Mover {
   float x = 0, y = 0, vx = 0;
   float halfWidth = 0;
   float top = 0, bottom = 0;  // of its collider
+};
+
+// A creature that takes a try on touch, with its box as it is now and how it moves.
+struct Enemy {
+  std::string name;
+  float x = 0, y = 0;  // the middle of its box
+  float halfWidth = 0, halfHeight = 0;
+  float vx = 0, vy = 0;  // from the frame before, per second
 };
 
 struct Movers {
@@ -83,6 +92,9 @@ class Simulation {
 
   // The name of the creature nearest the climber (what took a try), or "".
   std::string NearestEnemy();
+  // The creatures that can take a try now (those whose box is on); each call also notes where
+  // they are, for the next call's speeds.
+  std::vector<Enemy> Enemies();
   // The platforms and the bird as they are now.
   Movers MoversNow();
 
@@ -106,6 +118,14 @@ class Simulation {
   app::HeadlessRuns runs_;
   game::Player* player_ = nullptr;
   Observation obs_;
+  // Where each creature was lately, a few frames apart: the physics moves some of them only on
+  // frames with a step, so speeds are taken over several frames.
+  struct Seen {
+    const void* object;
+    float x, y;
+    int frame;
+  };
+  std::vector<Seen> seen_;
   int frame_ = 0;
   uint64_t played_ = 0;
 };

@@ -19,6 +19,17 @@ constexpr int kMaxBreaks = 3;
 // Frames a jump takes that goes up through a hole and falls back through it, with a margin.
 constexpr int kThroughAndBack = 56;
 
+// The hammer's box beside the climber's middle, below its top; how far ahead creatures are
+// followed, and how soon one must come within reach for the hammer to be swung at it.
+constexpr float kHammerReach = 0.07f;
+constexpr float kHammerHalfWidth = 0.04f;
+constexpr float kHammerHalfHeight = 0.05f;
+constexpr float kHammerTop = 0.03f;
+constexpr int kGuardAhead = 24;
+constexpr int kSwingAhead = 10;
+// Frames between the end of a swing and a jump.
+constexpr int kAfterSwing = 4;
+
 // Standing again after a jump. The ground check also finds a one-way platform that the climber is
 // passing up through; rising, it has not landed.
 bool Landed(const Observation& o) {
@@ -30,7 +41,7 @@ class Player {
   Player(Simulation& sim, Recording& out) : sim_(sim), out_(out) {}
 
   // Plays the next frame holding `dir` (0: nothing) and pressing the jump if `jump`.
-  const Observation& Play(int dir, bool jump = false) {
+  const Observation& Play(int dir, bool jump = false, bool hammer = false) {
     const int f = sim_.frames();
     if (dir != held_) {
       if (held_ != 0) out_.push_back({f, Event::Kind::Release, 0});
@@ -44,14 +55,81 @@ class Player {
       in.SetKeyDown(engine::input::Key::Space);
       in.SetKeyHeld(engine::input::Key::Space);
     }
-    return sim_.Frame(in);
+    if (hammer) {
+      out_.push_back({f, Event::Kind::Hammer, 0});
+      in.SetKeyDown(engine::input::Key::F);
+      in.SetKeyHeld(engine::input::Key::F);
+    }
+    const Observation& o = sim_.Frame(in);
+    if (o.attacking) lastSwing_ = sim_.frames();
+    return o;
   }
+  // The last frame a swing was under way after; far back when none was.
+  int lastSwing() const { return lastSwing_; }
 
  private:
   Simulation& sim_;
   Recording& out_;
   int held_ = 0;
+  int lastSwing_ = -1000;
 };
+
+}  // namespace
+
+namespace {
+
+struct Box {
+  float x0, x1, y0, y1;
+  bool Meets(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+};
+
+// The climber's box and its hammer's, for a facing, from where its object stands (the top of
+// its box).
+Box BodyAt(const Observation& o) {
+  return {o.x - o.halfWidth, o.x + o.halfWidth, o.y - 0.16f, o.y};
+}
+Box HammerAt(const Observation& o, int facing) {
+  const float mid = o.x + static_cast<float>(facing) * kHammerReach;
+  return {mid - kHammerHalfWidth, mid + kHammerHalfWidth, o.y - kHammerTop - 2 * kHammerHalfHeight,
+          o.y - kHammerTop};
+}
+
+// What a standing climber does about the creatures near it: swing the hammer at one that will
+// come within the hammer's reach before it touches the climber, turning to it first when it comes
+// from behind. Nothing (no hammer, no direction) when none does.
+struct Guarding {
+  bool hammer = false;
+  int dir = 0;
+};
+
+Guarding Guard(Simulation& sim) {
+  const Observation& o = sim.last();
+  Guarding g;
+  if (!o.grounded || o.attacking || o.damaged) return g;
+  int hitAt[2] = {0, 0};  // the first frame ahead the hammer meets a creature, facing left/right
+  int touchAt = 0;        // the first frame ahead a creature meets the climber
+  for (const Enemy& e : sim.Enemies()) {
+    for (int n = 1; n <= kGuardAhead; ++n) {
+      const float t = static_cast<float>(n) / 60.0f;
+      const float x = e.x + e.vx * t, y = e.y + e.vy * t;
+      const Box b{x - e.halfWidth, x + e.halfWidth, y - e.halfHeight, y + e.halfHeight};
+      if (!touchAt && b.Meets(BodyAt(o))) touchAt = n;
+      for (int f : {-1, 1}) {
+        int& at = hitAt[f > 0 ? 1 : 0];
+        // The hammer is out from the second frame after the press.
+        if (!at && n >= 2 && b.Meets(HammerAt(o, f))) at = n;
+      }
+    }
+  }
+  const int ahead = hitAt[o.facing > 0 ? 1 : 0], behind = hitAt[o.facing > 0 ? 0 : 1];
+  const auto inTime = [&](int at) { return at && at <= kSwingAhead && (!touchAt || at < touchAt); };
+  if (inTime(ahead)) {
+    g.hammer = true;
+  } else if (inTime(behind) && behind > 2) {
+    g.dir = -o.facing;  // one frame's hold turns the climber round
+  }
+  return g;
+}
 
 }  // namespace
 
@@ -88,6 +166,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
   const auto verdict = [&]() {
     const Observation& o = sim.last();
     if (o.Won()) return finish(true, "");
+    // A fall out of the bonus stage ends the level (without the bird) and costs no try.
+    if (o.levelCleared && o.inBonusStage) return finish(false, "fell out of the bonus stage");
     if (o.life < start.life || o.damaged) {
       // A fall, or the creature nearest then.
       const std::string enemy = sim.NearestEnemy();
@@ -96,11 +176,17 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
           o.y < start.y - kRise || enemy.empty() ? "lost a try: fell" : "lost a try to " + enemy;
       return lost;
     }
-    return finish(false, o.levelCleared ? "fell out of the bonus stage" : "the level ended");
+    return finish(false, "the level ended");
+  };
+
+  // A frame standing still, or dealing with a creature that comes near.
+  const auto stand = [&]() -> const Observation& {
+    const Guarding g = step.guard ? Guard(sim) : Guarding{};
+    return p.Play(g.dir, false, g.hammer);
   };
 
   for (int i = 0; i < step.waitBefore; ++i)
-    if (over(p.Play(0))) return verdict();
+    if (over(stand())) return verdict();
 
   if (step.walk) {
     const float target = Simulation::ColumnX(step.column);
@@ -120,7 +206,14 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
         if (now < 0.05f && now <= stopAfter(2) && now <= stopAfter(3)) break;
       }
       if (i >= kWalkLimit) return finish(false, "the walk took too long");
-      if (over(p.Play(step.walkDir))) return verdict();
+      const Guarding g = step.guard ? Guard(sim) : Guarding{};
+      if (g.hammer || g.dir) {
+        if (over(p.Play(g.dir, false, g.hammer))) return verdict();
+        continue;
+      }
+      // A swing under way holds the climber still; walking on after it.
+      if (over(p.Play(sim.last().attacking ? 0 : step.walkDir))) return verdict();
+      if (sim.last().attacking) continue;
       still = std::fabs(sim.last().x - lastX) < 1e-4f ? still + 1 : 0;
       lastX = sim.last().x;
       if (still > kStuckFrames) return finish(false, "the walk is blocked");
@@ -130,6 +223,10 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
   // A jump from where the climber stands now; false when it did not leave the ground.
   const auto jump = [&](bool* failed) {
     *failed = false;
+    // A swing holds the climber still, a jump too; a press just after one ends would be lost
+    // to it when played a frame or two early.
+    while (sim.last().attacking || sim.frames() < p.lastSwing() + kAfterSwing)
+      if (over(p.Play(0))) return false;
     if (over(p.Play(0, true))) return false;
     for (int i = 0; i < kTakeOffLimit && sim.last().grounded; ++i)
       if (over(p.Play(0))) return false;
@@ -159,7 +256,7 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
     if (r.breaks >= kMaxBreaks) return finish(false, "the bricks overhead did not break");
     ++r.breaks;
     for (int i = 0; i < step.breakDelay; ++i)
-      if (over(p.Play(0))) return verdict();
+      if (over(stand())) return verdict();
     lastBreak = sim.frames();
     if (!jump(&failed))
       return failed ? finish(false, "a breaking jump did not leave the ground") : verdict();
@@ -173,10 +270,10 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
   // back down.
   if (step.twice && lastBreak >= 0)
     while (sim.frames() < lastBreak + kThroughAndBack)
-      if (over(p.Play(0))) return verdict();
+      if (over(stand())) return verdict();
 
   for (int i = 0; i < step.jumpDelay; ++i)
-    if (over(p.Play(0))) return verdict();
+    if (over(stand())) return verdict();
   if (step.aim != Step::Aim::None) {
     bool havePrev = false;
     float prev = 0;
@@ -224,24 +321,34 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
   }
   r.landFrame = sim.last().frame;
   for (int i = 0; i < step.settle; ++i) {
-    if (over(p.Play(0))) return verdict();
+    if (over(stand())) return verdict();
     if (!sim.last().grounded) return finish(false, "did not stay on its feet");
   }
   if (sim.last().y < start.y + kRise) return finish(false, "did not get higher");
   return finish(true, "");
 }
 
-bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY,
-               int startLife) {
+bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY, int startLife,
+               std::string* why) {
   sim.Restart();
   Cursor c(r);
   while (sim.frames() < from) sim.Frame(c.Next());
   while (sim.frames() < end) {
     const Observation& o = sim.Frame(c.Next());
     if (o.Won()) return true;
-    if (o.Lost(startLife)) return false;
+    if (o.Lost(startLife)) {
+      if (why) {
+        const std::string enemy = sim.NearestEnemy();
+        *why = o.levelCleared && o.inBonusStage ? "fell out of the bonus stage"
+               : !o.inLevel                     ? "the level ended"
+               : enemy.empty()                  ? "fell"
+                                                : enemy;
+      }
+      return false;
+    }
   }
   const Observation& o = sim.last();
+  if (why) *why = o.Won() ? "" : "did not get there in time";
   return Landed(o) && o.y >= startY + kRise;
 }
 

@@ -31,6 +31,8 @@ struct Step {
   int steerDir = 0;     // -1, 0 or +1: held in the air after the jump
   int steerDelay = 16;  // frames from the jump to the steer
   int settle = 8;       // frames to stand after landing
+  // While standing, swing the hammer at creatures that come near (see Guard in Step.cpp).
+  bool guard = true;
 
   std::string Describe() const;
 };
@@ -57,6 +59,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out);
 
 // Whether the move that began at frame `from` at height `startY` came off: `r` replayed from the
 // start up to frame `end` loses nothing and ends standing higher, or catches the bird.
-bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY, int startLife);
+// `why` (if given) names what went wrong: the creature nearest when a try was lost, or "fell".
+bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY, int startLife,
+               std::string* why = nullptr);
 
 }  // namespace solve

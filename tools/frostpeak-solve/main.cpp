@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,11 @@ namespace {
 
 const char* kUsage =
     "usage: frostpeak-solve LEVEL [--seed N] [--budget SECONDS] [--jobs N] [--out FILE]\n"
-    "                       [--jitter N] [--holes] [--replay FILE] [--assets DIR] [--verbose]\n"
+    "                       [--jitter N] [--holes] [--min-window N] [--replay FILE]\n"
+    "                       [--assets DIR] [--verbose]\n"
     "\n"
-    "Searches the game's headless run of scene LEVEL (\"1\", \"3\", ...) for input that wins it "
-    "by\n"
-    "catching the bonus bird, and writes it in the recorded-input format to FILE (default\n"
+    "Searches the game's headless run of scene LEVEL (\"1\", \"3\", ...) for input that wins\n"
+    "it by catching the bonus bird, and writes it in the recorded-input format to FILE (default\n"
     "levelLEVEL-win.txt). With --replay FILE it searches nothing and plays that recording.\n"
     "  --seed N        the run's seed (default 1, as the tests play)\n"
     "  --budget S      give up after S seconds of searching (default 600)\n"
@@ -39,6 +40,7 @@ const char* kUsage =
     "                  random -k..k frames, for k = 1, 2, 3, and report the share still won\n"
     "  --holes         for every floor, the frames in which holding the direction after the\n"
     "                  jump through the hole lands the climber on the floor above\n"
+    "  --min-window N  the same, and exit 1 when a floor's window (the wider way) is below N\n"
     "  --verbose       a line for every move tried\n";
 
 struct Args {
@@ -51,6 +53,7 @@ struct Args {
   std::string assets;
   int jitter = 0;
   bool holes = false;
+  int minWindow = 0;
   bool verbose = false;
 };
 
@@ -96,6 +99,9 @@ Args Parse(int argc, char** argv) {
     } else if (w == "--jitter") {
       a.jitter = static_cast<int>(Number(w, value(), 1));
     } else if (w == "--holes") {
+      a.holes = true;
+    } else if (w == "--min-window") {
+      a.minWindow = static_cast<int>(Number(w, value(), 1));
       a.holes = true;
     } else if (w == "--verbose") {
       a.verbose = true;
@@ -229,14 +235,21 @@ int Main(const Args& a) {
         if (s.lostOnFloor[f])
           lost += (lost.empty() ? "" : ", ") + std::to_string(s.lostOnFloor[f]) + " on floor " +
                   std::to_string(f);
-      std::printf("%s\n", lost.empty() ? "" : ("; lost " + lost).c_str());
+      std::string to;
+      for (const auto& [what, n] : s.lostTo)
+        to += (to.empty() ? "" : ", ") + what + " " + std::to_string(n);
+      std::printf("%s%s\n", lost.empty() ? "" : ("; lost " + lost).c_str(),
+                  to.empty() ? "" : (" (" + to + ")").c_str());
     }
   }
+  int narrowest = -1;
   if (a.holes) {
     std::printf(
         "\nhole windows: frames after the jump at which a held direction lands the "
         "climber on the floor above\n");
     for (const solve::HoleWindow& w : solve::HoleWindows(pool, text, trace, &frames)) {
+      const int wider = std::max(w.width, w.otherWidth);
+      narrowest = narrowest < 0 ? wider : std::min(narrowest, wider);
       const std::string to = w.fromFloor >= trace.floorCount && trace.floorCount > 0
                                  ? std::string("the bonus stage")
                                  : "floor " + std::to_string(w.fromFloor + 1);
@@ -246,7 +259,12 @@ int Main(const Args& a) {
                   w.dir < 0 ? "right" : "left");
     }
   }
+  if (a.holes && narrowest >= 0) std::printf("narrowest hole window: %d frames\n", narrowest);
   std::printf("\nwall time in all: %.1f s\n", elapsed());
+  if (a.minWindow > 0 && narrowest >= 0 && narrowest < a.minWindow) {
+    std::printf("a hole window is narrower than %d frames\n", a.minWindow);
+    return 1;
+  }
   return won ? 0 : 1;
 }
 
