@@ -487,6 +487,10 @@ engine::Engine& HeadlessRuns::engine() {
   return *state_->run.engine;
 }
 
+bool HeadlessRuns::AdOnScreen() const {
+  return state_->run.ads->Overlay().active;
+}
+
 }  // namespace app
 
 #ifdef __EMSCRIPTEN__

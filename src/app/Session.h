@@ -64,6 +64,8 @@ class HeadlessRuns {
   void Begin(uint64_t seed, const game::GameData* save = nullptr);
   void Frame(const engine::input::InputState& input);
   engine::Engine& engine();
+  // An advertisement is on screen (and holds the game until it is closed).
+  bool AdOnScreen() const;
 
  private:
   struct State;

@@ -20,6 +20,8 @@ std::string Line(const Event& e) {
       return f + " press Space";
     case Event::Kind::Hammer:
       return f + " press F";
+    case Event::Kind::AdClose:
+      return f + " adclose";
   }
   return f;
 }
@@ -65,8 +67,10 @@ Recording FromText(const std::string& text, const std::string& sourceName) {
       e.kind = Event::Kind::Jump;
     } else if (w.size() == 3 && w[1] == "press" && w[2] == "F") {
       e.kind = Event::Kind::Hammer;
+    } else if (w.size() == 2 && w[1] == "adclose") {
+      e.kind = Event::Kind::AdClose;
     } else {
-      throw fail("the solver plays only hold/release Horizontal, press Space and press F");
+      throw fail("the solver plays only hold/release Horizontal, press Space, press F and adclose");
     }
     if (!r.empty() && e.frame < r.back().frame)
       throw fail("frame " + w[0] + " comes after frame " + std::to_string(r.back().frame));
@@ -102,6 +106,9 @@ engine::input::InputState Cursor::Next() {
       case Event::Kind::Hammer:
         s.SetKeyDown(engine::input::Key::F);
         s.SetKeyHeld(engine::input::Key::F);
+        break;
+      case Event::Kind::AdClose:
+        s.adClose = true;
         break;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A run's input as the solver makes it: the horizontal axis held and released, the jump and the
-// hammer pressed, each on its frame. It is written in the recorded-input format
-// (docs/input-format.md) and turned back into each frame's input exactly as that format plays.
+// hammer pressed, an advertisement closed, each on its frame. It is written in the recorded-input
+// format (docs/input-format.md) and turned back into each frame's input exactly as that format
+// plays.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,7 +13,7 @@
 namespace solve {
 
 struct Event {
-  enum class Kind { Hold, Release, Jump, Hammer };
+  enum class Kind { Hold, Release, Jump, Hammer, AdClose };
   int frame = 0;
   Kind kind = Kind::Jump;
   int dir = 0;  // -1 or +1 for Hold
@@ -23,8 +24,8 @@ using Recording = std::vector<Event>;
 
 // One line of the format per event, after the comment lines given (each without its "# ").
 std::string ToText(const Recording& r, const std::vector<std::string>& comments = {});
-// Reads the events the solver writes (hold/release Horizontal, press Space, press F); any other
-// event, or a line that does not fit, throws std::runtime_error naming the line.
+// Reads the events the solver writes (hold/release Horizontal, press Space, press F, adclose); any
+// other event, or a line that does not fit, throws std::runtime_error naming the line.
 Recording FromText(const std::string& text, const std::string& sourceName);
 Recording FromFile(const std::string& path);
 

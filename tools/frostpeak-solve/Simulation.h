@@ -95,6 +95,7 @@ class Simulation {
   // The creatures that can take a try now (those whose box is on); each call also notes where
   // they are, for the next call's speeds.
   std::vector<Enemy> Enemies();
+  bool AdOnScreen() const { return runs_.AdOnScreen(); }
   // The platforms and the bird as they are now.
   Movers MoversNow();
 

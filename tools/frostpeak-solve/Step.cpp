@@ -27,6 +27,8 @@ constexpr float kHammerHalfHeight = 0.05f;
 constexpr float kHammerTop = 0.03f;
 constexpr int kGuardAhead = 24;
 constexpr int kSwingAhead = 10;
+// Frames a won level may take to load its tally.
+constexpr int kToTallyLimit = 1800;
 // Frames between the end of a swing and a jump.
 constexpr int kAfterSwing = 4;
 
@@ -59,6 +61,11 @@ class Player {
       out_.push_back({f, Event::Kind::Hammer, 0});
       in.SetKeyDown(engine::input::Key::F);
       in.SetKeyHeld(engine::input::Key::F);
+    }
+    // An advertisement that came up is closed at once, as the recordings of the tests do.
+    if (sim_.AdOnScreen()) {
+      out_.push_back({f, Event::Kind::AdClose, 0});
+      in.adClose = true;
     }
     const Observation& o = sim_.Frame(in);
     if (o.attacking) lastSwing_ = sim_.frames();
@@ -154,6 +161,9 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
   const Observation start = sim.last();
   Player p(sim, out);
   const auto finish = [&](bool ok, const char* why) {
+    // A won level is played on to its tally, closing the advertisement that comes between.
+    if (ok && sim.last().Won())
+      for (int i = 0; i < kToTallyLimit && sim.last().inLevel; ++i) p.Play(0);
     r.ok = ok;
     r.won = sim.last().Won();
     r.why = ok ? "" : why;
