@@ -40,6 +40,7 @@ void WriteStep(Writer& w, const Step& s) {
   w.Int(s.waitBefore).Bool(s.walk).Int(s.column).Int(s.walkDir).Int(s.breakDelay);
   w.Int(s.jumpDelay).Int(s.steerDir).Int(s.steerDelay).Int(s.settle).Bool(s.twice);
   w.Int(static_cast<int>(s.aim)).Int(s.aimLead).Int(s.aimLimit).Bool(s.guard);
+  w.Int(s.nudgeDir).Int(s.nudgeFrames);
 }
 
 Step ReadStep(Reader& r) {
@@ -58,6 +59,8 @@ Step ReadStep(Reader& r) {
   s.aimLead = static_cast<int>(r.Int());
   s.aimLimit = static_cast<int>(r.Int());
   s.guard = r.Bool();
+  s.nudgeDir = static_cast<int>(r.Int());
+  s.nudgeFrames = static_cast<int>(r.Int());
   return s;
 }
 

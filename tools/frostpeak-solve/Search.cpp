@@ -19,8 +19,12 @@ constexpr int kRoom = 2;
 constexpr float kCell = Simulation::kCell;
 // Moves that came off, enough to choose among.
 constexpr int kEnoughMoves = 8;
+// In the bonus stage, places reached at different times enough to choose among.
+constexpr int kEnoughTimes = 4;
 // A move that comes off in this share of its jittered replays needs no better one.
 constexpr double kGoodEnough = 0.8;
+// Places reached in the bonus stage closer in time than this count as one.
+constexpr int kApartFrames = 45;
 // How long the bonus stage lets the climber wait for a platform, in frames.
 constexpr int kLongestWait = 320;
 
@@ -48,6 +52,19 @@ std::string Share(double x) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%.0f%%", 100 * x);
   return buf;
+}
+
+// In the bonus stage what comes next depends on when the climber gets somewhere (the platforms
+// and the bird keep their own time): of places reached at nearly the same frame, only the best
+// is kept, so that going back tries another time.
+void KeepApart(std::vector<Node>& found) {
+  std::vector<Node> kept;
+  for (Node& n : found) {
+    bool near = false;
+    for (const Node& k : kept) near = near || std::abs(k.frames - n.frames) < kApartFrames;
+    if (!near) kept.push_back(std::move(n));
+  }
+  found = std::move(kept);
 }
 
 bool Better(const Node& a, const Node& b) {
@@ -99,6 +116,24 @@ std::vector<Step> Search::Moves(const Node& node) const {
         s.twice = false;
         moves.push_back(s);
       }
+    if (node.place.birdAbove) {
+      // A bird flies only one half of the stage at a time: a few steps toward the middle along
+      // the platform, then the same aims. Waiting is what the aims do already: a place under the
+      // bird that none of these win is given up soon, for one reached at another time.
+      for (int frames : {8, 16, 24})
+        for (int lead : {24, 18}) {
+          Step s;
+          s.nudgeDir = o.x > 0 ? -1 : 1;
+          s.nudgeFrames = frames;
+          s.aim = Step::Aim::Bird;
+          s.aimLead = lead;
+          s.jumpDelay = 0;
+          s.settle = 4;
+          s.twice = false;
+          moves.push_back(s);
+        }
+      return moves;
+    }
     for (int wait = 0; wait <= kLongestWait; wait += 4)
       for (int dir : {0, 1, -1}) {
         Step s;
@@ -229,9 +264,12 @@ std::vector<Node> Search::Expand(Node& node) {
       found.push_back(std::move(child));
     }
     std::stable_sort(found.begin(), found.end(), Better);
+    if (node.place.obs.inBonusStage) KeepApart(found);
     if (!found.empty() && (found.front().place.obs.Won() || found.front().robust >= kGoodEnough))
       break;
-    if (static_cast<int>(found.size()) >= kEnoughMoves) break;
+    if (static_cast<int>(found.size()) >=
+        (node.place.obs.inBonusStage ? kEnoughTimes : kEnoughMoves))
+      break;
     Progress(node, "trying moves", false);
   }
   return found;

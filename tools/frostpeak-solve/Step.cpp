@@ -143,6 +143,9 @@ Guarding Guard(Simulation& sim) {
 std::string Step::Describe() const {
   std::string s;
   if (waitBefore) s += "wait " + std::to_string(waitBefore) + ", ";
+  if (nudgeFrames)
+    s += "walk " + std::string(nudgeDir < 0 ? "left" : "right") + " " +
+         std::to_string(nudgeFrames) + " frames, ";
   if (walk)
     s += "walk " + std::string(walkDir < 0 ? "left" : "right") + " to column " +
          std::to_string(column) + ", ";
@@ -197,6 +200,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
 
   for (int i = 0; i < step.waitBefore; ++i)
     if (over(stand())) return verdict();
+  for (int i = 0; i < step.nudgeFrames; ++i)
+    if (over(p.Play(step.nudgeDir))) return verdict();
 
   if (step.walk) {
     const float target = Simulation::ColumnX(step.column);

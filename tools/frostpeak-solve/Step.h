@@ -13,6 +13,10 @@ namespace solve {
 
 struct Step {
   int waitBefore = 0;  // frames standing still first
+  // A few frames' walk straight after the wait (on a platform, to get nearer where the bird
+  // flies).
+  int nudgeDir = 0;
+  int nudgeFrames = 0;
   bool walk = false;
   int column = 0;   // where to walk to (its middle)
   int walkDir = 0;  // the way to walk there: -1 or +1 (through a passage if that is the way)
