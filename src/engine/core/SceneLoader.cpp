@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/FieldJson.h"
@@ -59,6 +60,27 @@ std::string ReadText(const json& j, const std::string& file, const std::string& 
   return it->get<std::string>();
 }
 
+// How far from the origin an object may stand, and how large it may be scaled, once placed under
+// its parents. The physics works in ten times our units and asserts on an infinity, so a number
+// that fits a float here may still not fit there; no scene comes near this.
+constexpr float kWorldReach = 1e6f;
+
+bool WithinReach(Vec3 v) {
+  for (float c : {v.x, v.y, v.z})
+    if (!std::isfinite(c) || std::fabs(c) > kWorldReach) return false;
+  return true;
+}
+
+// The object and everything under it, where their parents put them.
+void CheckReach(const Object& o, const std::string& file, const std::string& path) {
+  const std::string reach = " beyond the world's reach of +-1000000 units";
+  if (!WithinReach(o.localPosition()) || !WithinReach(o.Position()))
+    throw SceneError(file, path, "position", "places the object" + reach);
+  if (!WithinReach(o.localScale()) || !WithinReach(o.LossyScale()))
+    throw SceneError(file, path, "scale", "scales the object" + reach);
+  for (const Object* c : o.children()) CheckReach(*c, file, Join(path, c->name()));
+}
+
 }  // namespace
 
 void SceneBuilder::ApplyPlacement(Object& o, const json& obj, const std::string& path,
@@ -75,6 +97,7 @@ void SceneBuilder::ApplyPlacement(Object& o, const json& obj, const std::string&
     if (!it->is_number()) throw SceneError(file, path, "rotation", "expected a number");
     o.local_.rotation = ReadFloat(*it, file, path, "rotation");
   }
+  CheckReach(o, file, path);
 }
 
 void SceneBuilder::AddComponents(Object& o, const json& list, Object* base, const std::string& path,

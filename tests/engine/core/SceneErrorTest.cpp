@@ -95,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"rotation beyond float range",
                  R"({"objects": [{"name": "A", "rotation": -3.5e38}]})",
                  {"\"A\"", "rotation", "out of range"}},
+        // A float the physics cannot hold in its own units, alone or once under its parents.
+        BadScene{"position beyond the world's reach",
+                 R"({"objects": [{"name": "A", "position": [3e38, 0],
+                     "components": [{"kind": "RigidBody"}, {"kind": "BoxCollider"}]}]})",
+                 {"\"A\"", "position", "reach"}},
+        BadScene{"position beyond reach under a scaled parent",
+                 R"({"objects": [{"name": "P", "scale": [1e4, 1e4], "children": [
+                     {"name": "B", "position": [1e3, 0],
+                      "components": [{"kind": "RigidBody"}, {"kind": "BoxCollider"}]}]}]})",
+                 {"P/B", "position", "reach"}},
+        BadScene{"scales that multiply past the reach",
+                 R"({"objects": [{"name": "P", "scale": [1e4, 1e4], "children": [
+                     {"name": "B", "scale": [1e4, 1e4]}]}]})",
+                 {"P/B", "scale", "reach"}},
         BadScene{
             "field beyond float range",
             R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "speed": 1e300}]}]})",
