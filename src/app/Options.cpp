@@ -38,7 +38,7 @@ Options:
   --assets DIR          the game's assets folder (default: the one it was built with)
   --headless            no window and no sound device; frames of exactly 1/60 s; needs --frames
   --frames N            stop after N frames
-  --input FILE          recorded input to play (docs/input-format.md)
+  --input FILE          headless: recorded input to play (docs/input-format.md)
   --dump FILE           at the end, write the game's state as JSON to FILE ("-": standard output)
   --screenshot FILE     headless: write a PNG of frame --screenshot-frame (default: the last
                         frame); exit 1 when the run ends before it
@@ -139,6 +139,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     throw UsageError{"--screenshot-frame needs --screenshot FILE"};
   if (!o.screenshotFile.empty() && !o.headless)
     throw UsageError{"--screenshot is taken in headless runs (--headless --frames N)"};
+  // A window plays the keyboard, pad and touches; a recording there would be dropped unread.
+  if (!o.inputFile.empty() && !o.headless)
+    throw UsageError{"--input is played in headless runs (--headless --frames N)"};
   if ((o.command == Options::Command::SaveSet || o.command == Options::Command::StoreSet) &&
       o.assignments.empty())
     throw UsageError{"set needs KEY=VALUE arguments"};

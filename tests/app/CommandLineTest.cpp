@@ -20,7 +20,8 @@ TEST(CommandLine, HelpAndBadArguments) {
                                                          {"save", "wipe"},
                                                          {"store", "set"},
                                                          {"--screenshot-frame", "3"},
-                                                         {"--screenshot", "x.png"}}) {
+                                                         {"--screenshot", "x.png"},
+                                                         {"--input", "x.txt"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args[0];
