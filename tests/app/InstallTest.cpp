@@ -33,7 +33,8 @@ TEST(Install, TheInstalledGameRunsFromItsOwnAssetsWhereverItsPrefixIsMoved) {
         << size;
   // The art's and the levels' sources stay behind.
   EXPECT_FALSE(fs::exists(share / "frostpeak/assets/art-src"));
-  EXPECT_FALSE(fs::exists(share / "frostpeak/assets/maps/level-base.json"));
+  EXPECT_FALSE(fs::exists(share / "frostpeak/assets/levels"));
+  EXPECT_FALSE(fs::exists(share / "frostpeak/assets/maps/Sandbox.paint"));
   // The launcher starts the program by its name and shows the installed icon.
   const std::string launcher = ReadAll((share / "applications/org.frostpeak.Frostpeak.desktop"));
   EXPECT_NE(launcher.find("\nExec=frostpeak\n"), std::string::npos) << launcher;
