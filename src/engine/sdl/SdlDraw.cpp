@@ -113,22 +113,14 @@ void SdlDraw::Draw(const render::DrawList& list) {
   const SDL_FRect dest = ToSdl(worldFit.dest);
   const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                     static_cast<int>(dest.h)};
-  if (EnlargeWorld(at, static_cast<int>(worldFit.scale))) {
-    // Only the bars around the world image are left to fill.
-    const SDL_Rect bars[] = {{0, 0, w, at.y},
-                             {0, at.y + at.h, w, h - at.y - at.h},
-                             {0, at.y, at.x, at.h},
-                             {at.x + at.w, at.y, w - at.x - at.w, at.h}};
-    for (const SDL_Rect& bar : bars)
-      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-  } else {
+  if (!EnlargeWorld(at, static_cast<int>(worldFit.scale), list.clear)) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopyF(renderer_, world_, nullptr, &dest);
   }
   DrawUis(list, 0, output);
 }
 
-bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale) {
+bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
   if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || scale < 1 ||
@@ -144,14 +136,23 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale) {
   // What the renderer still holds for the output must reach it before it is written to here.
   if (!read || SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(output_) != 0) return false;
   auto* pixels = static_cast<Uint8*>(output_->pixels);
-  const size_t rowBytes = static_cast<size_t>(dest.w) * 4;
+  auto row = [&](int y) { return reinterpret_cast<Uint32*>(pixels + y * output_->pitch); };
+  // The bars around the world image are the sky, filled here with the rows they share: the
+  // renderer's own fill streams past the cache and costs more than the enlargement.
+  const Uint32 bar =
+      SDL_MapRGBA(output_->format, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  const int w = output_->w;
+  for (int y = 0; y < dest.y; ++y) std::fill_n(row(y), w, bar);
+  for (int y = dest.y + dest.h; y < output_->h; ++y) std::fill_n(row(y), w, bar);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
   for (int y = 0; y < kWorldTargetHeight; ++y) {
     const Uint32* from = worldPixels_.data() + static_cast<size_t>(y) * kWorldTargetWidth;
-    auto* first =
-        reinterpret_cast<Uint32*>(pixels + (dest.y + y * scale) * output_->pitch) + dest.x;
+    Uint32* line = row(dest.y + y * scale);
+    std::fill_n(line, dest.x, bar);
+    Uint32* first = line + dest.x;
     for (int x = 0; x < kWorldTargetWidth; ++x) std::fill_n(first + x * scale, scale, from[x]);
-    for (int k = 1; k < scale; ++k)
-      std::memcpy(pixels + (dest.y + y * scale + k) * output_->pitch + dest.x * 4, first, rowBytes);
+    std::fill(first + dest.w, line + w, bar);
+    for (int k = 1; k < scale; ++k) std::memcpy(row(dest.y + y * scale + k), line, rowBytes);
   }
   SDL_UnlockSurface(output_);
   return true;
@@ -176,6 +177,8 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
     i = end;
   }
   DropLabels(true);
+  std::erase_if(stretched_, [](const Stretched& s) { return !s.used; });
+  for (Stretched& s : stretched_) s.used = false;
 }
 
 bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
@@ -244,6 +247,78 @@ bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, 
   return true;
 }
 
+bool SdlDraw::DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest) {
+  const render::SpriteFrame& frame = *ui.image;
+  // What SDL's software renderer does for an untinted image stretched inside the output: each
+  // output pixel takes the frame's pixel under its centre in 16.16 fixed point, blended by SDL's
+  // own integer arithmetic. Anything else (a tint, a place the output cuts, no stretch, another
+  // pixel format) is left to the renderer.
+  if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || frame.w <= 0 ||
+      frame.h <= 0 || dest.w <= 0 || dest.h <= 0 || dest.x < 0 || dest.y < 0 ||
+      dest.x + dest.w > output_->w || dest.y + dest.h > output_->h ||
+      (dest.w == frame.w && dest.h == frame.h))
+    return false;
+  for (float c : {ui.color.r, ui.color.g, ui.color.b, ui.color.a})
+    if (Channel(c) != 255) return false;
+  auto found = std::find_if(stretched_.begin(), stretched_.end(), [&](const Stretched& s) {
+    return s.frame == &frame && s.w == dest.w && s.h == dest.h;
+  });
+  if (found == stretched_.end()) {
+    SDL_Surface* sheet = textures_.SheetPixels(*frame.sheet);
+    if (frame.x < 0 || frame.y < 0 || frame.x + frame.w > sheet->w ||
+        frame.y + frame.h > sheet->h || sheet->format->BytesPerPixel != 4 ||
+        SDL_LockSurface(sheet) != 0)
+      return false;
+    Stretched s;
+    s.frame = &frame;
+    s.w = dest.w;
+    s.h = dest.h;
+    s.pixels.resize(static_cast<size_t>(dest.w) * dest.h);
+    const Uint32 incx = (static_cast<Uint32>(frame.w) << 16) / static_cast<Uint32>(dest.w);
+    const Uint32 incy = (static_cast<Uint32>(frame.h) << 16) / static_cast<Uint32>(dest.h);
+    for (int y = 0; y < dest.h; ++y) {
+      const int sy = frame.y + static_cast<int>((incy / 2 + static_cast<Uint32>(y) * incy) >> 16);
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(sheet->pixels) + sy * sheet->pitch);
+      for (int x = 0; x < dest.w; ++x) {
+        const int sx = frame.x + static_cast<int>((incx / 2 + static_cast<Uint32>(x) * incx) >> 16);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(row[sx], sheet->format, &r, &g, &b, &a);
+        // Kept as the blend takes it: colour times alpha, rounded down as SDL does.
+        const Uint32 alpha = a;
+        auto times = [&](Uint8 c) { return alpha == 255 ? Uint32{c} : Uint32{c} * alpha / 255; };
+        s.pixels[static_cast<size_t>(y) * dest.w + x] =
+            (alpha << 24) | (times(r) << 16) | (times(g) << 8) | times(b);
+      }
+    }
+    SDL_UnlockSurface(sheet);
+    stretched_.push_back(std::move(s));
+    found = stretched_.end() - 1;
+  }
+  // What the renderer still holds for the output must reach it before it is written to here.
+  if (SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(output_) != 0) return false;
+  found->used = true;
+  const Uint32* from = found->pixels.data();
+  for (int y = 0; y < dest.h; ++y) {
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(output_->pixels) +
+                                         (dest.y + y) * output_->pitch) +
+               dest.x;
+    for (int x = 0; x < dest.w; ++x, ++from) {
+      const Uint32 s = *from;
+      const Uint32 a = s >> 24;
+      if (a == 255) {
+        to[x] = s;
+      } else if (a != 0) {
+        const Uint32 d = to[x], keep = 255 - a;
+        auto channel = [&](int shift) { return keep * ((d >> shift) & 0xff) / 255 << shift; };
+        to[x] = s + (channel(24) | channel(16) | channel(8) | channel(0));
+      }
+    }
+  }
+  SDL_UnlockSurface(output_);
+  return true;
+}
+
 void SdlDraw::DrawWorld(const render::DrawList& list) {
   SDL_SetRenderTarget(renderer_, world_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -305,10 +380,13 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
     }
     case render::UiKind::Image: {
       if (!ui.image || !ui.image->sheet) break;
+      const SDL_FRect rect = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
+      const SDL_Rect at{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                        static_cast<int>(rect.w), static_cast<int>(rect.h)};
+      if (DrawStretched(ui, at)) break;
       SDL_Texture* texture = textures_.SheetTexture(*ui.image->sheet);
       Tint(texture, ui.color);
       const SDL_Rect source = SourceRect(*ui.image);
-      const SDL_FRect rect = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
       SDL_RenderCopyF(renderer_, texture, &source, &rect);
       break;
     }

@@ -29,15 +29,19 @@ class SdlDraw {
 
  private:
   void DrawWorld(const render::DrawList& list);
-  // Copies the world image onto the output surface at `dest`, each pixel a scale x scale block;
-  // false when that cannot be done (no surface, a fractional scale, a place off the output).
-  bool EnlargeWorld(const SDL_Rect& dest, int scale);
+  // Copies the world image onto the output surface at `dest`, each pixel a scale x scale block,
+  // and fills the rest of the output with `sky`; false when that cannot be done (no surface, a
+  // fractional scale, a place off the output).
+  bool EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
   // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
   // drawing nothing, when the label cannot be drawn that way with the same pixels.
   bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize);
+  // Blends an image stretched over `dest` straight into the output surface; false, drawing
+  // nothing, when the renderer would not draw it that way (see the definition).
+  bool DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest);
   bool FontIsCutOut(const render::SpriteSheet& font);
   void DropLabels(bool unusedOnly);
 
@@ -51,11 +55,22 @@ class SdlDraw {
     bool used = false;
   };
 
+  // An interface image's pixels as stretched to one size (ARGB), kept while it is drawn at that
+  // size: the software renderer works out the stretch and the blend for every pixel of every
+  // frame, at many times the cost of the blend alone.
+  struct Stretched {
+    const render::SpriteFrame* frame = nullptr;
+    int w = 0, h = 0;
+    std::vector<Uint32> pixels;
+    bool used = false;
+  };
+
   SDL_Renderer* renderer_;
   SdlTextures& textures_;
   const render::SpriteLibrary& sprites_;
   SDL_Texture* world_ = nullptr;
   std::vector<Label> labels_;
+  std::vector<Stretched> stretched_;
   SDL_Surface* output_ = nullptr;
   std::vector<Uint32> worldPixels_;
   const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -185,6 +186,7 @@ TEST_F(SdlSurfaceScreenTest, LetterboxesOddOutputsAndSkipsTextWithoutAFont) {
   EXPECT_TRUE(Same(screen.PixelAt(44, 100), kGreen));
   EXPECT_TRUE(Same(screen.PixelAt(755, 499), kGreen));
   EXPECT_TRUE(Same(screen.PixelAt(43, 300), kWhite));
+  EXPECT_TRUE(Same(screen.PixelAt(756, 300), kWhite));
   EXPECT_TRUE(Same(screen.PixelAt(400, 99), kWhite));
   EXPECT_TRUE(Same(screen.PixelAt(400, 500), kWhite));
 }
@@ -233,6 +235,95 @@ TEST_F(SdlSurfaceScreenTest, OutlinedLabelsLookAsTheirCopiesDrawnOneByOne) {
   EXPECT_TRUE(Same(screen.PixelAt(182, 297), kBlue)) << Describe(screen.PixelAt(182, 297));
   EXPECT_TRUE(Same(screen.PixelAt(161, 297), kRed)) << Describe(screen.PixelAt(161, 297));
   EXPECT_TRUE(Same(screen.PixelAt(100, 100), kGreen)) << Describe(screen.PixelAt(100, 100));
+}
+
+// An interface image stretched over its rectangle has the pixels SDL's own stretch and blend give
+// it, its see-through pixels too, over whatever is under it: enlarged, shrunk, drawn again at the
+// same size or another, and tinted.
+TEST_F(SdlSurfaceScreenTest, StretchedImagesLookAsSdlStretchesThem) {
+  SDL_Surface* glass = NewImage(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const Uint8 alpha[] = {0, 1, 90, 180, 254, 255};
+      Fill(glass, x, y, 1, 1,
+           {static_cast<Uint8>(37 * x), static_cast<Uint8>(200 - 31 * y),
+            static_cast<Uint8>(60 + 20 * x + 9 * y), alpha[(x + 2 * y) % 6]});
+    }
+  WriteSheet(dir, "glass", glass, R"({"image": "glass.png", "frames": {
+      "pane": {"x": 0, "y": 0, "w": 7, "h": 5}}})");
+  render::SpriteLibrary library(dir.Path().string());
+  const render::SpriteFrame& pane = library.Frame("glass/pane");
+  SDL_Surface* sheet = IMG_Load((dir.Path() / "sprites" / "glass.png").c_str());
+  ASSERT_NE(sheet, nullptr);
+  SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_BLEND);
+
+  // A world of coloured stripes under a half-clear fill, at 1920 x 1080: canvas units are output
+  // pixels, the canvas's y running up.
+  auto under = [&] {
+    render::DrawList list;
+    list.clear = {0.3f, 0.1f, 0.7f, 1};
+    for (int k = 0; k < 8; ++k)
+      list.sprites.push_back({.frame = &library.Frame("things/white"),
+                              .position = {-1.6f + 0.4f * static_cast<float>(k), 0},
+                              .scale = {10, 60},
+                              .tint = {0.1f * static_cast<float>(k), 1, 0.5f, 1}});
+    list.ui.push_back(
+        {.rect = {0, 0, 1920, 540}, .kind = render::UiKind::Solid, .color = {1, 0.5f, 0, 0.4f}});
+    return list;
+  };
+  struct Case {
+    Rect rect;
+    Color tint;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{300, 400, 61, 47}, {1, 1, 1, 1}, "enlarged"},
+      {{300, 400, 61, 47}, {1, 1, 1, 1}, "the same again"},
+      {{1000, 500, 200, 33}, {1, 1, 1, 1}, "wider, across the fill's edge"},
+      {{50, 1000, 5, 3}, {1, 1, 1, 1}, "shrunk"},
+      {{600, 200, 70, 50}, {1, 0.6f, 0.2f, 1}, "tinted"},
+  };
+  SdlSurfaceScreen screen(library, 1920, 1080), reference(library, 1920, 1080);
+  for (const Case& c : cases) {
+    render::DrawList list = under();
+    reference.Present(list);
+    list.ui.push_back(
+        {.rect = c.rect, .kind = render::UiKind::Image, .image = &pane, .color = c.tint});
+    screen.Present(list);
+    SDL_Rect to{static_cast<int>(c.rect.x), 1080 - static_cast<int>(c.rect.y + c.rect.h),
+                static_cast<int>(c.rect.w), static_cast<int>(c.rect.h)};
+    SDL_Rect from{0, 0, 7, 5};
+    SDL_SetSurfaceColorMod(sheet, static_cast<Uint8>(std::lround(255 * c.tint.r)),
+                           static_cast<Uint8>(std::lround(255 * c.tint.g)),
+                           static_cast<Uint8>(std::lround(255 * c.tint.b)));
+    SDL_BlitScaled(sheet, &from, reference.Surface(), &to);
+    SDL_Surface* a = screen.Surface();
+    SDL_Surface* b = reference.Surface();
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y) {
+      const auto* ra =
+          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+      const auto* rb =
+          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+      for (int x = 0; x < a->w; ++x)
+        if (ra[x] != rb[x] && differ++ < 3)
+          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << ": " << std::hex << ra[x]
+                        << " where SDL gives " << rb[x];
+    }
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+  // It shows: the frame's solid pixel 5 across, 0 down, in the first case.
+  screen.Present([&] {
+    render::DrawList list = under();
+    list.ui.push_back({.rect = cases[0].rect,
+                       .kind = render::UiKind::Image,
+                       .image = &pane,
+                       .color = {1, 1, 1, 1}});
+    return list;
+  }());
+  EXPECT_TRUE(Same(screen.PixelAt(348, 637), {185, 200, 160, 255}))
+      << Describe(screen.PixelAt(348, 637));
+  SDL_FreeSurface(sheet);
 }
 
 TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
