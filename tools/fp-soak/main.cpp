@@ -185,13 +185,19 @@ int main(int argc, char** argv) {
              j["save"].value("highScore", nlohmann::json()).dump();
   } catch (const std::exception&) {
   }
+  // A run shorter than a second (or than a sample) has no figure there; say so, not -0.0.
+  auto mib = [](long kib) {
+    char text[32] = "not sampled";
+    if (kib >= 0) std::snprintf(text, sizeof text, "%.1f MiB", kib / 1024.0);
+    return std::string(text);
+  };
   std::printf(
       "fp-soak: %ld frames (seed %lu%s%s) in %.0f s: exit %d, ended in scene \"%s\" (%s); "
-      "resident memory %.1f MiB after 1 s, %.1f MiB half-way, %.1f MiB at the end, %.1f MiB at "
-      "most\n",
+      "resident memory %s after 1 s, %s half-way, %s at the end, %s at most\n",
       o.frames, o.seed, o.scene.empty() ? "" : ", from scene ", o.scene.c_str(), seconds, code,
-      scene.c_str(), save.c_str(), start / 1024.0,
-      (samples.empty() ? -1 : samples[samples.size() / 2]) / 1024.0, last / 1024.0, peak / 1024.0);
+      scene.c_str(), save.c_str(), mib(start).c_str(),
+      mib(samples.empty() ? -1 : samples[samples.size() / 2]).c_str(), mib(last).c_str(),
+      mib(samples.empty() ? -1 : peak).c_str());
   if (code != 0) {
     std::fprintf(stderr, "fp-soak: the game failed; its standard error is in %s/stderr.txt\n",
                  dir.c_str());
