@@ -37,8 +37,8 @@ SdlAudio::SdlAudio(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) 
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
     SDL_Log("Sound is off: %s", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    initedAudio_ = false;
+    // The audio subsystem stays up until the end: closing it waits for its device watcher's next
+    // round (a tenth of a second with ALSA), which would hold up the first frame.
     return;
   }
   open_ = true;
