@@ -107,6 +107,10 @@ class BareWorld {
     return scene ? &scene->physics() : nullptr;
   }
 
+  // A step that is not measured (contacts made after a build); apart from Step for profilers.
+  [[gnu::noinline]] void Warm() {
+    world_->Step(engine::Time::kFixedStep, velocityIterations_, positionIterations_);
+  }
   // Out of line, so that a profiler can count it apart from the game's own steps.
   [[gnu::noinline]] void Step() {
     world_->Step(engine::Time::kFixedStep, velocityIterations_, positionIterations_);

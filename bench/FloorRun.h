@@ -76,7 +76,7 @@ inline RunResult RunWithFloor(const app::Options& o, bool draw) {
     if (!bare || bareOf != pw || hash != bareHash) {
       bare = std::make_unique<bench::BareWorld>(*pw);
       // A step untimed, so the timed ones find their contacts made, as the game's do.
-      bare->Step();
+      bare->Warm();
       bareOf = pw;
       bareHash = hash;
       ++r.floorBuilds;
