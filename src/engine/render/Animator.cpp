@@ -42,8 +42,7 @@ void Animator::Advance(float seconds) {
   const SpriteFrame* frame = clip ? clip->FrameAt(stateTime) : nullptr;
   SpriteRenderer* renderer = object().Get<SpriteRenderer>();
   if (!frame || !renderer) return;
-  std::string shown = frame->Reference();
-  if (renderer->sprite.path != shown) renderer->SetSprite(shown);
+  if (!frame->IsReference(renderer->sprite.path)) renderer->SetSprite(frame->Reference());
 }
 
 void Animator::OnEnterWorld() {

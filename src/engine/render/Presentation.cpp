@@ -172,11 +172,10 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
 }  // namespace
 
 void AdvanceAnimators(World& w, float dt) {
-  for (Object* o : w.objects()) {
-    if (!Shown(*o)) continue;
+  // Few objects have an animator: the kind is the cheaper question, asked first.
+  for (Object* o : w.objects())
     for (const auto& c : o->components())
-      if (auto* animator = As<Animator>(c.get())) animator->Advance(dt);
-  }
+      if (auto* animator = As<Animator>(c.get()); animator && Shown(*o)) animator->Advance(dt);
 }
 
 DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) {

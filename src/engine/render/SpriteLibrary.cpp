@@ -51,6 +51,7 @@ const SpriteSheet& SpriteLibrary::Add(std::unique_ptr<SpriteSheet> sheet) {
   if (!added && it->second) throw std::runtime_error("sprite sheet '" + name + "' already exists");
   it->second = std::move(sheet);
   frames_.clear();
+  clips_.clear();
   return *it->second;
 }
 
@@ -67,10 +68,15 @@ const SpriteFrame* SpriteLibrary::FindFrame(const std::string& reference) const 
 }
 
 const AnimationClip* SpriteLibrary::FindClip(const std::string& reference) const {
+  if (auto known = clips_.find(reference); known != clips_.end()) return known->second;
   std::string sheet, clip;
-  if (!SplitReference(reference, sheet, clip)) return nullptr;
-  const auto* s = FindSheet(sheet);
-  return s ? s->FindClip(clip) : nullptr;
+  const AnimationClip* found = nullptr;
+  if (SplitReference(reference, sheet, clip)) {
+    const auto* s = FindSheet(sheet);
+    found = s ? s->FindClip(clip) : nullptr;
+  }
+  clips_.emplace(reference, found);
+  return found;
 }
 
 const SpriteFrame& SpriteLibrary::Frame(const std::string& reference) const {

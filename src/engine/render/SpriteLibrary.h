@@ -42,6 +42,8 @@ class SpriteLibrary {
   // FindFrame's answers by whole reference (null for none): every drawn sprite and tile asks
   // every frame. Forgotten when a sheet is added.
   mutable std::unordered_map<std::string, const SpriteFrame*> frames_;
+  // FindClip's the same way: every animator asks every frame.
+  mutable std::unordered_map<std::string, const AnimationClip*> clips_;
 };
 
 }  // namespace engine::render

@@ -14,6 +14,15 @@ std::string SpriteFrame::Reference() const {
   return (sheet ? sheet->Name() : std::string()) + "/" + name;
 }
 
+bool SpriteFrame::IsReference(const std::string& reference) const {
+  const std::string empty;
+  const std::string& sheetName = sheet ? sheet->Name() : empty;
+  return reference.size() == sheetName.size() + 1 + name.size() &&
+         reference.compare(0, sheetName.size(), sheetName) == 0 &&
+         reference[sheetName.size()] == '/' &&
+         reference.compare(sheetName.size() + 1, name.size(), name) == 0;
+}
+
 float AnimationClip::Duration() const {
   if (fps <= 0) return 0;
   return static_cast<float>(frames.size()) / fps;

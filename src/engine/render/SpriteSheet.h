@@ -25,6 +25,8 @@ struct SpriteFrame {
   Vec2 SizeInUnits() const { return {w / pixelsPerUnit, h / pixelsPerUnit}; }
   // "<sheet>/<frame>", the way scene files name it.
   std::string Reference() const;
+  // Whether `reference` is Reference(), without making it.
+  bool IsReference(const std::string& reference) const;
 };
 
 struct AnimationClip {

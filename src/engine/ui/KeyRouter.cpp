@@ -110,6 +110,28 @@ bool HasKey(const Button& b, Key key) {
   return std::find(b.keys.begin(), b.keys.end(), std::string(input::KeyName(key))) != b.keys.end();
 }
 
+// PlaceFocusHighlights over the groups shown now, in draw order.
+void PlaceHighlights(World& w, const std::vector<Object*>& groups) {
+  const bool shown = FocusShown(w);
+  for (Object* o : groups) {
+    FocusGroup& g = *o->Get<FocusGroup>();
+    Object* highlight = g.highlight.get();
+    if (!highlight) continue;
+    Object* focused = o == groups.back() ? Focused(g) : nullptr;
+    const bool on = shown && focused != nullptr;
+    if (highlight->activeSelf() != on) highlight->SetActive(on);
+    auto* rect = highlight->Get<RectTransform>();
+    if (!on || !rect) continue;
+    const Rect r = CanvasRectOf(w, *focused);
+    const Object* parent = highlight->parent();
+    const Rect p = parent && parent->Get<RectTransform>() ? CanvasRectOf(w, *parent) : Rect{};
+    const float m = g.highlightMargin;
+    rect->anchorMin = rect->anchorMax = rect->pivot = Vec2{0, 0};
+    rect->anchoredPosition = {r.x - m - p.x, r.y - m - p.y};
+    rect->sizeDelta = {r.w + 2 * m, r.h + 2 * m};
+  }
+}
+
 }  // namespace
 
 FocusGroup* KeyRouter::Top(const World& w) const {
@@ -128,6 +150,8 @@ void KeyRouter::Route(World& w, input::InputState& in) {
   }
   shown_.clear();
   for (Object* o : groups) shown_.push_back(o->handle());
+  // Only a tap or a back action can change what is shown before the highlights are placed.
+  bool acted = false;
 
   if (!groups.empty()) {
     const ObjectHandle top = groups.back()->handle();
@@ -147,7 +171,10 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     const bool enter = Take(in, Key::Enter);
     const bool space = Take(in, Key::Space);
     if (enter || space) {
-      if (Object* o = Focused(g)) RouterOf(w).Tap(w, *o);
+      if (Object* o = Focused(g)) {
+        RouterOf(w).Tap(w, *o);
+        acted = true;
+      }
     }
     // The tap may have hidden the group, or ended it with its scene.
     Object* still = top.get();
@@ -155,6 +182,7 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     if (back && !back->onBack.empty() && Take(in, Key::Escape)) {
       const std::vector<std::string> calls = back->onBack;
       for (const std::string& call : calls) RunButtonCall(w, call);
+      acted = true;
     }
   }
 
@@ -169,8 +197,9 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     if (!top) continue;
     in.SetKeyDown(key, false);
     RouterOf(w).Tap(w, *top);
+    acted = true;
   }
-  PlaceFocusHighlights(w);
+  PlaceHighlights(w, acted ? ShownGroups(w) : groups);
 }
 
 void RouteKeys(World& w, input::InputState& input) {
@@ -185,25 +214,7 @@ bool FocusShown(const World& w) {
 }
 
 void PlaceFocusHighlights(World& w) {
-  const std::vector<Object*> groups = ShownGroups(w);
-  const bool shown = FocusShown(w);
-  for (Object* o : groups) {
-    FocusGroup& g = *o->Get<FocusGroup>();
-    Object* highlight = g.highlight.get();
-    if (!highlight) continue;
-    Object* focused = o == groups.back() ? Focused(g) : nullptr;
-    const bool on = shown && focused != nullptr;
-    if (highlight->activeSelf() != on) highlight->SetActive(on);
-    auto* rect = highlight->Get<RectTransform>();
-    if (!on || !rect) continue;
-    const Rect r = CanvasRectOf(w, *focused);
-    const Object* parent = highlight->parent();
-    const Rect p = parent && parent->Get<RectTransform>() ? CanvasRectOf(w, *parent) : Rect{};
-    const float m = g.highlightMargin;
-    rect->anchorMin = rect->anchorMax = rect->pivot = Vec2{0, 0};
-    rect->anchoredPosition = {r.x - m - p.x, r.y - m - p.y};
-    rect->sizeDelta = {r.w + 2 * m, r.h + 2 * m};
-  }
+  PlaceHighlights(w, ShownGroups(w));
 }
 
 }  // namespace engine::ui
