@@ -51,19 +51,34 @@
     if (started) Module._frostpeak_frame();
   }
 
-  // On a phone the first tap makes the game fullscreen and, where the browser lets a page, holds
-  // the screen in landscape.
+  // On a phone a tap makes the game fullscreen and, where the browser lets a page, holds the
+  // screen in landscape; once that has worked it is not asked again (a player who leaves
+  // fullscreen stays out). A tap that opened a page (PRIVACY) has spent the browser's leave to go
+  // fullscreen, so the next one asks again.
   let started = false;
-  let fullscreenAsked = false;
-  function firstTap() {
-    if (fullscreenAsked || !matchMedia('(pointer: coarse)').matches) return;
-    fullscreenAsked = true;
+  let fullscreenDone = false;
+  let fullscreenAsking = false;
+  function tapped() {
+    if (fullscreenDone || fullscreenAsking || !matchMedia('(pointer: coarse)').matches) return;
     const root = document.documentElement;
     const ask = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!ask) return;
+    fullscreenAsking = true;
     Promise.resolve(ask.call(root, { navigationUI: 'hide' }))
-      .then(() => screen.orientation && screen.orientation.lock('landscape'))
-      .catch(() => {});
+      .then(() => {
+        fullscreenDone = true;
+        return screen.orientation && screen.orientation.lock('landscape');
+      })
+      .catch(() => {})
+      .finally(() => { fullscreenAsking = false; });
+  }
+
+  // A browser starts a page's sound only after a gesture that counts as the player's: a key, a
+  // click, a finger lifted (not one put down, which is what the sound library waits for). The
+  // game's sound is woken on each of those until it runs.
+  function wakeSound() {
+    const sound = Module.SDL2 && Module.SDL2.audioContext;
+    if (sound && sound.state === 'suspended') sound.resume().catch(() => {});
   }
 
   window.Module = {
@@ -90,7 +105,9 @@
       canvas.addEventListener('mouseup', frameNow);
       window.addEventListener('keydown', frameNow);
       window.addEventListener('keyup', frameNow);
-      canvas.addEventListener('touchend', firstTap);
+      canvas.addEventListener('touchend', tapped);
+      for (const gesture of ['touchend', 'mouseup', 'keydown'])
+        window.addEventListener(gesture, wakeSound);
     },
     frostpeakStopped: function () {
       show('stopped', 'The game has stopped. Reload the page to play again.');

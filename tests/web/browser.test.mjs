@@ -1,6 +1,7 @@
-// The web build played in headless Chromium at a phone's size: PRIVACY and PLAY tapped, the
-// climber walked right with one finger while another taps jump, the game's own state read from
-// the page, a screenshot, a second tab kept from a second game, and the save record still there
+// The web build played in headless Chromium at a phone's size: PRIVACY and PLAY tapped (the first
+// tap starts the sound and makes the page fullscreen), the climber walked right with one finger
+// while another taps jump, the game's own state read from the page, a screenshot, the hint to
+// turn a phone held upright, a second tab kept from a second game, and the save record still there
 // after a reload.
 //   FROSTPEAK_WEB_BUILD (default build/web), CHROMIUM (default: chromium on PATH)
 import { test } from 'node:test';
@@ -34,14 +35,27 @@ function chromiumPath() {
 
 async function launch() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=no-user-gesture-required'];
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   // Chromium refuses to start as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args,
+    // Puppeteer turns the popup blocker off; PRIVACY must get past it as on a phone.
+    ignoreDefaultArgs: ['--disable-popup-blocking'],
     userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-chromium-')),
   });
+}
+
+// Reads an expression's value on the page. Not through page.evaluate: that runs as a user gesture,
+// and its activation would let the page start sound, go fullscreen or open a popup without the
+// player's touch that the test means to show does it.
+const sessions = new WeakMap();
+async function look(page, expression) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const r = await sessions.get(page).send('Runtime.evaluate',
+    { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
+  return r.result.value;
 }
 
 // Polls the game's state until `ready` holds for it; returns that state.
@@ -49,7 +63,7 @@ async function until(page, what, ready, ms = 30000) {
   const end = Date.now() + ms;
   let last = null;
   while (Date.now() < end) {
-    last = await page.evaluate(() => window.frostpeakDump && window.frostpeakDump());
+    last = await look(page, 'window.frostpeakDump && window.frostpeakDump()');
     if (last && ready(last)) return last;
     await new Promise((r) => setTimeout(r, 50));
   }
@@ -87,9 +101,13 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
     await page.goto(url);
     const menu = await until(page, 'the menu', (d) => d.scene === 'Entry');
+    // What a phone's browser allows only after the player's first gesture.
+    const gestured = () => look(page,
+      '({ sound: Module.SDL2?.audioContext?.state, fullscreen: !!document.fullscreenElement })');
+    assert.deepEqual(await gestured(), { sound: 'suspended', fullscreen: false });
 
     // The canvas fills the page at the device's pixel ratio; a page cannot quit, so no EXIT.
-    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    const size = await look(page, '[canvas.width, canvas.height]');
     assert.deepEqual(size, [phone.width * 3, phone.height * 3]);
     assert.equal(object(menu, 'Canvas/ExitButton').active, false);
 
@@ -113,6 +131,7 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
 
     await tap(menu, 'Canvas/PlayButton');
     const level = await until(page, 'level 1', (d) => d.scene === '1' && object(d, 'Climber'));
+    assert.deepEqual(await gestured(), { sound: 'running', fullscreen: true });
     const start = object(level, 'Climber').position;
 
     // One finger holds the right-hand button; once the climber walks, a second one taps jump.
@@ -131,22 +150,32 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     fs.mkdirSync(shots, { recursive: true });
     await page.screenshot({ path: path.join(shots, 'phone-level1.png') });
 
+    // Held upright, the phone shows the hint to turn it over the game; sideways again, the game.
+    const turnShown = () =>
+      look(page, "getComputedStyle(document.getElementById('turn')).display !== 'none'");
+    assert.equal(await turnShown(), false);
+    const upright = { ...phone, width: phone.height, height: phone.width, isLandscape: false };
+    await page.emulate({ viewport: upright, userAgent: await browser.userAgent() });
+    assert.equal(await turnShown(), true);
+    await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+    assert.equal(await turnShown(), false);
+
     // A second tab on the same saved files does not start a second game.
     const second = await browser.newPage();
     await second.goto(url);
     await second.waitForSelector('#elsewhere', { visible: true });
-    assert.equal(await second.evaluate(() => window.frostpeakDump()), null);
+    assert.equal(await look(second, 'window.frostpeakDump()'), null);
     await second.close();
 
     // The save record is in the page's database: after a reload it is read back, not made anew.
     const saved = moved.save;
     assert.ok(saved, 'a save record was written');
-    await page.evaluate(() => window.frostpeakSaved());
-    const stamp = await page.evaluate(() => Module.FS.stat('/frostpeak/save.rag').mtime.getTime());
+    await look(page, 'window.frostpeakSaved()');
+    const stamp = await look(page, "Module.FS.stat('/frostpeak/save.rag').mtime.getTime()");
     await page.reload();
     const again = await until(page, 'the menu after the reload', (d) => d.scene === 'Entry');
     assert.deepEqual(again.save, saved);
-    assert.equal(await page.evaluate(() => Module.FS.stat('/frostpeak/save.rag').mtime.getTime()),
+    assert.equal(await look(page, "Module.FS.stat('/frostpeak/save.rag').mtime.getTime()"),
                  stamp);
     assert.deepEqual(problems, []);
   } finally {
