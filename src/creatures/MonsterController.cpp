@@ -102,13 +102,13 @@ void MonsterController::Movement() {
       const engine::Vec3 p = object().Position();
       const float f = object().localScale().x >= 0 ? 1.0f : -1.0f;
       const uint32_t ground = engine::physics::LayerMaskOf(world(), {"Ground"});
-      const bool nearHit = engine::physics::Raycast(world(), {p.x - kProbeNear * f, p.y}, {0, -1},
-                                                    kProbeLength, ground)
-                               .has_value();
-      const bool farHit = engine::physics::Raycast(world(), {p.x - kProbeFar * f, p.y}, {0, -1},
-                                                   kProbeLength, ground)
-                              .has_value();
-      pathBroken = !nearHit && !farHit;
+      auto groundBelow = [&](float behind) {
+        return engine::physics::Raycast(world(), {p.x - behind * f, p.y}, {0, -1}, kProbeLength,
+                                        ground)
+            .has_value();
+      };
+      // The far probe only matters when the near one finds nothing.
+      pathBroken = !groundBelow(kProbeNear) && !groundBelow(kProbeFar);
     }
   }
 

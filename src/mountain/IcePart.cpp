@@ -76,9 +76,8 @@ void IcePart::Update() {
   const bool towardLeft = s == 1;
   const float lead = towardLeft ? b.MinX() : b.MaxX();
   const float ahead = towardLeft ? lead - kCell : lead + kCell;
-  const bool supported = Probe({lead, b.MinY()});
+  if (Probe({lead, b.MinY()}) || !map) return;
   const bool nextCellSolid = Probe({ahead, b.MinY()});
-  if (supported || !map) return;
   Fill(nextCellSolid ? 1 : 2, lead);
 }
 

@@ -210,7 +210,8 @@ void Player::GroundCheck() {
     const engine::Rect bounds = collider->Bounds();
     const float x0 = bounds.MinX();
     const float y0 = bounds.MinY();
-    for (int i = 0; i <= 3; ++i) {
+    // Ground under any of the four probes will do: the rest are not cast.
+    for (int i = 0; i <= 3 && !grounded; ++i) {
       const Vec2 origin{x0 + static_cast<float>(i) * w / 3, y0};
       // Cast from the climber's own feet: a one-way platform it jumps up through is no ground.
       if (engine::physics::Raycast(world(), origin, Vec2{0, -1}, kGroundRay, collisionMask.bits,

@@ -263,7 +263,8 @@ void PhysicsScene::PrepareQuery() {
 
 void PhysicsScene::QueueBodiesUnder(Object& moved) {
   // A body moves with any of its ancestors.
-  std::vector<Object*> stack{&moved};
+  std::vector<Object*>& stack = underMoved_;
+  stack.assign(1, &moved);
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();

@@ -106,6 +106,7 @@ class PhysicsScene : public WorldSystem {
   std::vector<ColliderEntry*> colliderOrder_;
   std::vector<Object*> moved_;          // scratch: the world's moved objects
   std::vector<BodyEntry*> placeQueue_;  // scratch: bodies that may have been moved by code
+  std::vector<Object*> underMoved_;     // scratch: objects left to visit under a moved one
   std::vector<TileEntry> tileMaps_;
   std::unordered_map<Owner, ObjectHandle> owners_;
 };
