@@ -3,9 +3,13 @@
 // loop: the menu, levels, deaths, the tally's buttons and on. The game's resident memory is
 // sampled while it runs. Prints one line: frames, exit status, memory at start, end and peak, the
 // scene it ended in; exits 1 when the game failed, 2 on bad arguments.
+// With --first FILE a recorded run (a level's winning run, say) is played first and the random
+// player takes over on the frame after its last event, so the soak goes on past a won level's
+// tally into the next one, which random input alone seldom reaches. The game then runs with seed
+// 1, the seed the committed runs are made for; --seed still seeds the random player.
 //
 //   fp-soak [--game BIN] [--frames N] [--seed S] [--scene NAME] [--start-floor F]
-//           [--ads ITEMS] [--sample-ms MS]
+//           [--ads ITEMS] [--sample-ms MS] [--first FILE]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,9 +36,40 @@ struct Options {
   std::string game;
   long frames = 20000;
   unsigned long seed = 1;
-  std::string scene, startFloor, ads;
+  std::string scene, startFloor, ads, first;
   int sampleMs = 200;
 };
+
+// Where a recorded run leaves the input the random player goes on from.
+struct Handover {
+  long frame = 0;           // the first frame after the run's last event
+  bool held = false;        // "Horizontal" still held
+  bool fingerDown = false;  // finger 0 still down
+};
+
+// Reads the run's events as far as the random player needs them: the last frame, and what is
+// left held. The game reads the run itself and reports any fault in it.
+Handover Follow(const std::string& run) {
+  Handover h;
+  std::istringstream in(run);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    long frame = 0;
+    std::string event, what;
+    if (!(words >> frame >> event)) continue;  // blank, or a comment
+    words >> what;
+    h.frame = std::max(h.frame, frame + 1);
+    if (event == "hold" && what == "Horizontal") h.held = true;
+    if (event == "release" && what == "Horizontal") h.held = false;
+    if (event == "touch" && (what == "down" || what == "up")) {
+      std::string finger;
+      words >> finger;
+      if (finger == "0") h.fingerDown = what == "down";
+    }
+  }
+  return h;
+}
 
 // Where the game's buttons are on its 1920 x 1080 canvas: the HUD's move, jump, hammer and pause
 // buttons, the pause panel's, the menu's and the tally's, as the recorded runs press them.
@@ -44,14 +79,14 @@ const int kSpots[][2] = {{90, 990},   {250, 990}, {1670, 990}, {1830, 990}, {184
                          {280, 194},  {417, 187}};
 
 // The random player's script in the recorded-input format (docs/input-format.md).
-std::string Script(long frames, unsigned long seed) {
+std::string Script(long frames, unsigned long seed, const Handover& from) {
   std::mt19937_64 rng(seed);
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned long>(n)); };
   std::ostringstream out;
-  bool held = false;
-  long touchUpAt = -1;
-  for (long f = 0; f < frames; ++f) {
+  bool held = from.held;
+  long touchUpAt = from.fingerDown ? from.frame : -1;
+  for (long f = from.frame; f < frames; ++f) {
     if (!held && chance(0.03)) {
       out << f << " hold Horizontal " << (chance(0.5) ? "1" : "-1") << "\n";
       held = true;
@@ -109,10 +144,28 @@ bool Parse(int argc, char** argv, Options& o) {
       o.ads = v;
     else if (a == "--sample-ms")
       o.sampleMs = std::atoi(v.c_str());
+    else if (a == "--first")
+      o.first = v;
     else
       return false;
   }
   return o.frames > 0 && o.sampleMs > 0;
+}
+
+// Starts the game with ARGS (ARGS[0] its path), its output dropped and its errors to ERR; the
+// process id, or -1.
+pid_t Start(std::vector<std::string> args, const std::string& err) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&fa);
+  return started ? pid : -1;
 }
 
 }  // namespace
@@ -123,38 +176,56 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: fp-soak [--game BIN] [--frames N] [--seed S] [--scene NAME] "
-                 "[--start-floor F] [--ads ITEMS] [--sample-ms MS]\n");
+                 "[--start-floor F] [--ads ITEMS] [--sample-ms MS] [--first FILE]\n");
     return 2;
+  }
+  std::string run;
+  if (!o.first.empty()) {
+    std::ifstream in(o.first);
+    if (!in) {
+      std::fprintf(stderr, "fp-soak: cannot read the run %s\n", o.first.c_str());
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    run = text.str();
+    if (!run.empty() && run.back() != '\n') run += '\n';
   }
   char pattern[] = "/tmp/frostpeak-soak-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const std::string dir = pattern;
   const std::string script = dir + "/input.txt", dump = dir + "/dump.json";
-  std::ofstream(script) << Script(o.frames, o.seed);
+  std::ofstream(script) << run << Script(o.frames, o.seed, Follow(run));
+  // A level's run is played from a save that stands at that level, as the tests play it, so that
+  // a win goes on to the level after it (after the last, to the round's end).
+  if (!o.first.empty() && !o.scene.empty() &&
+      o.scene.find_first_not_of("0123456789") == std::string::npos) {
+    int saved = -1;
+    const pid_t setter = Start(
+        {o.game, "save", "set", "levelNo=" + o.scene, "highScore=0", "score=0", "--data-dir", dir},
+        dir + "/save-set.txt");
+    if (setter < 0 || ::waitpid(setter, &saved, 0) != setter || !WIFEXITED(saved) ||
+        WEXITSTATUS(saved) != 0) {
+      std::fprintf(stderr, "fp-soak: could not save level %s to start from; see %s/save-set.txt\n",
+                   o.scene.c_str(), dir.c_str());
+      return 1;
+    }
+  }
 
   std::vector<std::string> args = {o.game,       "--headless",
                                    "--frames",   std::to_string(o.frames),
-                                   "--seed",     std::to_string(o.seed),
+                                   "--seed",     o.first.empty() ? std::to_string(o.seed) : "1",
                                    "--input",    script,
                                    "--data-dir", dir,
                                    "--dump",     dump};
   if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
   if (!o.startFloor.empty()) args.insert(args.end(), {"--start-floor", o.startFloor});
   if (!o.ads.empty()) args.insert(args.end(), {"--ads", o.ads});
-  std::vector<char*> argvGame;
-  for (auto& a : args) argvGame.push_back(a.data());
-  argvGame.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, (dir + "/stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, o.game.c_str(), &fa, nullptr, argvGame.data(), environ) != 0) {
+  const pid_t pid = Start(args, dir + "/stderr.txt");
+  if (pid < 0) {
     std::fprintf(stderr, "fp-soak: cannot start %s\n", o.game.c_str());
     return 1;
   }
-  posix_spawn_file_actions_destroy(&fa);
 
   // The first sample after a second (the first scene is up), the last just before the end.
   const auto t0 = std::chrono::steady_clock::now();
