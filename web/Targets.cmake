@@ -18,7 +18,9 @@ set_target_properties(frostpeak PROPERTIES SUFFIX ".js")
 target_link_options(frostpeak PRIVATE ${FP_WEB_COMMON}
   -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.paint" "--exclude-file=*sound-src*")
+  # Without the sources of the art, the sounds and the levels, as the desktop install.
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.paint"
+  "--exclude-file=*sound-src*" "--exclude-file=*/assets/art-src" "--exclude-file=*/assets/levels")
 set_property(TARGET frostpeak APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets")
 # The page and its script beside the game's files.
 set(FP_PAGE_FILES "")
