@@ -35,10 +35,12 @@ TEST(Install, TheInstalledGameRunsFromItsOwnAssetsWhereverItsPrefixIsMoved) {
   EXPECT_FALSE(fs::exists(share / "frostpeak/assets/art-src"));
   EXPECT_FALSE(fs::exists(share / "frostpeak/assets/levels"));
   EXPECT_FALSE(fs::exists(share / "frostpeak/assets/maps/Sandbox.paint"));
-  // The launcher starts the program by its name and shows the installed icon.
+  // The launcher starts the program by its name and shows the installed icon, and the desktop
+  // knows the game's window (its class is the program's name) as the launcher's, with that icon.
   const std::string launcher = ReadAll((share / "applications/org.frostpeak.Frostpeak.desktop"));
   EXPECT_NE(launcher.find("\nExec=frostpeak\n"), std::string::npos) << launcher;
   EXPECT_NE(launcher.find("\nIcon=org.frostpeak.Frostpeak\n"), std::string::npos) << launcher;
+  EXPECT_NE(launcher.find("\nStartupWMClass=frostpeak\n"), std::string::npos) << launcher;
 
   // The desktop's own checker accepts the description.
   const Result checked = testsupport::RunProgram(
