@@ -110,6 +110,32 @@ TEST(LevelSources, ALevelStartedByNewLevelIsMadeAndPlays) {
   EXPECT_EQ(floors, 8);
 }
 
+// The menu's test level "31" is made as a copy of level 1: a source of its own, or a level named
+// twice, would make the same files twice over, and the second move failed after the first had
+// replaced a scene (naming a map that was never moved in).
+TEST(LevelSources, TheTestLevelTakesNoSourceAndALevelNamedTwiceIsMadeOnce) {
+  const fs::path root = Sandbox("test_level_source");
+  const ToolRun started = Script(root, "new-level", {"31"});
+  EXPECT_EQ(started.status, 1);
+  EXPECT_NE(started.err.find("copy of level 1"), std::string::npos) << started.err;
+  EXPECT_FALSE(fs::exists(root / "assets/levels/31.json"));
+
+  // Made by hand anyway: no level is made, and the test level stays the copy of level 1.
+  fs::copy_file(root / "assets/levels/2.json", root / "assets/levels/31.json",
+                fs::copy_options::overwrite_existing);
+  const std::string scene31 = ReadAll(root / "assets/scenes/31.json");
+  const ToolRun all = Script(root, "make-levels", {"--tools", kTools});
+  EXPECT_EQ(all.status, 1) << all.out << all.err;
+  EXPECT_NE(all.err.find("remove assets/levels/31.json"), std::string::npos) << all.err;
+  EXPECT_EQ(ReadAll(root / "assets/scenes/31.json"), scene31);
+  EXPECT_FALSE(fs::exists(root / "assets/maps/31.tmj"));
+  fs::remove(root / "assets/levels/31.json");
+
+  const ToolRun twice = Script(root, "make-level", {"--tools", kTools, "2", "2"});
+  EXPECT_EQ(twice.status, 0) << twice.err;
+  EXPECT_EQ(Script(root, "make-levels", {"--check", "--tools", kTools}).status, 0);
+}
+
 TEST(LevelSources, FaultsInASourceAreNamedAndNothingIsWritten) {
   const fs::path dir = testsupport::FreshDir("level_scene_faults");
   const fs::path source = dir / "9.json", out = dir / "9-scene.json";
