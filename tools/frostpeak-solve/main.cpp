@@ -253,10 +253,11 @@ int Main(const Args& a) {
       const std::string to = w.fromFloor >= trace.floorCount && trace.floorCount > 0
                                  ? std::string("the bonus stage")
                                  : "floor " + std::to_string(w.fromFloor + 1);
-      std::printf("  floor %d to %s: %d frames", w.fromFloor, to.c_str(), w.width);
+      // The floor's window is the wider way's; the run's own way comes first in the details.
+      std::printf("  floor %d to %s: %d frames; steering %s as the run does %d", w.fromFloor,
+                  to.c_str(), wider, w.dir < 0 ? "left" : "right", w.width);
       if (w.width > 0) std::printf(" (+%d to +%d)", w.first, w.last);
-      std::printf(" steering %s; %d steering %s\n", w.dir < 0 ? "left" : "right", w.otherWidth,
-                  w.dir < 0 ? "right" : "left");
+      std::printf(", the other way %d\n", w.otherWidth);
     }
   }
   if (a.holes && narrowest >= 0) std::printf("narrowest hole window: %d frames\n", narrowest);
