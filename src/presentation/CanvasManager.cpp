@@ -62,6 +62,9 @@ void CanvasManager::Start() {
   save = world().FindOfKind<SaveManager>();
   // Whatever the scene before left paused, what is heard is what the sound switch says.
   AudioListener::SetPause(s, false);
+  // Sound switched off in an earlier level stays off; the switch says so from the start, where
+  // the scene's own pictures would show it on.
+  if (AudioListener::volume(s) == 0) ShowSoundSwitch(false);
   if (levelText) {
     const std::string& scene = s.scenes ? s.scenes->ActiveSceneName() : world().sceneName();
     levelText->text = "MOUNTAIN " + scene;
@@ -198,11 +201,15 @@ void CanvasManager::UnPause() {
 void CanvasManager::Options() {
   const bool mute = AudioListener::volume(services()) != 0;
   AudioListener::SetVolume(services(), mute ? 0.0f : 1.0f);
+  ShowSoundSwitch(!mute);
+}
+
+void CanvasManager::ShowSoundSwitch(bool on) {
   if (!soundButton) return;
   engine::Object* pictureObject = soundButton->object().Child(0);
   if (auto* image = pictureObject ? pictureObject->Get<engine::ui::Image>() : nullptr)
-    image->sprite = mute ? offSprite : onSprite;
-  soundButton->pressedSprite = mute ? offSpritePressed : onSpritePressed;
+    image->sprite = on ? onSprite : offSprite;
+  soundButton->pressedSprite = on ? onSpritePressed : offSpritePressed;
 }
 
 void CanvasManager::Exit() {

@@ -62,6 +62,8 @@ class CanvasManager : public engine::Behaviour {
 
  private:
   void LayOutButtons();
+  // The sound switch's pictures for sound on or off.
+  void ShowSoundSwitch(bool on);
   int32_t shownScore_ = 0;  // what scoreText shows
 };
 

@@ -249,6 +249,18 @@ TEST_F(CanvasManagerTest, OptionsTwiceMutesThenRestoresWithTheMatchingPictures) 
   EXPECT_EQ(button.pressedSprite.path, "hud/sound_on_pressed");
 }
 
+TEST_F(CanvasManagerTest, SoundSwitchedOffInOneLevelShowsOffInTheNextAndSwitchesOn) {
+  Start();
+  hud().Options();
+  Start();  // the next level: the volume stays 0
+  ASSERT_EQ(AudioListener::volume(engine->services()), 0);
+  EXPECT_EQ(Get<Image>("HUD/Sound/Picture").sprite.path, "hud/sound_off");
+  EXPECT_EQ(Get<engine::ui::Button>("HUD/Sound").pressedSprite.path, "hud/sound_off_pressed");
+  hud().Options();
+  EXPECT_EQ(AudioListener::volume(engine->services()), 1);
+  EXPECT_EQ(Get<Image>("HUD/Sound/Picture").sprite.path, "hud/sound_on");
+}
+
 TEST_F(CanvasManagerTest, ExitLeavesForTheEntryMenuAndUnknownOperationsAreRefused) {
   Start();
   EXPECT_FALSE(hud().Call("Jump"));
