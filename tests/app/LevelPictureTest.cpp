@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,15 @@ TEST(LevelPicture, LeavesTheRunAsItWas) {
   };
   const std::string png = apptest::FreshDir("level_picture_png") + "/3.png";
   EXPECT_EQ(dump({"--level-picture", png}), dump({}));
+}
+
+TEST(LevelPicture, OfASceneThatIsNoLevelIsRefusedAndWritesNothing) {
+  const std::string dir = apptest::FreshDir("level_picture_menu");
+  const apptest::Result r = apptest::RunGame(
+      {"--scene", "Entry", "--level-picture", dir + "/menu.png", "--data-dir", dir});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"Entry\" is no level"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/menu.png"));
 }
 
 }  // namespace
