@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/physics/Scale.h"
 
@@ -35,11 +36,18 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
   }
 
   // One entry per collider pair; the points of several fixture contacts are gathered in the order
-  // Box2D keeps its contacts.
-  std::stable_sort(scratch_.begin(), scratch_.end(), KeyLess);
-  std::vector<Pair> now;
-  now.reserve(scratch_.size());
-  for (const Pair& p : scratch_) {
+  // Box2D keeps its contacts. The keys are sorted with their places, which orders equal keys as
+  // Box2D listed them, as a stable sort of the pairs would, without moving the pairs' points.
+  order_.clear();
+  for (std::uint32_t k = 0; k < scratch_.size(); ++k)
+    order_.push_back({scratch_[k].a, scratch_[k].b, k});
+  std::sort(order_.begin(), order_.end(), [](const Place& x, const Place& y) {
+    return std::tie(x.a, x.b, x.at) < std::tie(y.a, y.b, y.at);
+  });
+  std::vector<Pair>& now = now_;
+  now.clear();
+  for (const Place& place : order_) {
+    const Pair& p = scratch_[place.at];
     if (!now.empty() && SameKey(now.back(), p)) {
       Pair& merged = now.back();
       for (int i = 0; i < p.pointCount && merged.pointCount < kMaxContactPoints; ++i) {
@@ -70,7 +78,7 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
   }
   for (const Pair& p : touching_) Count(p, -1);
   for (const Pair& p : now) Count(p, +1);
-  touching_ = std::move(now);
+  touching_.swap(now);
 }
 
 void ContactTracker::Count(const Pair& p, int by) {

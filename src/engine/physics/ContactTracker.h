@@ -54,6 +54,14 @@ class ContactTracker {
   // removed touch nothing, and need no walk over every pair.
   std::vector<std::uint32_t> pairsOf_;
   std::vector<Pair> scratch_;
+  // Scratch of AfterStep: each touching contact's key and place in scratch_, and the pairs of
+  // this step.
+  struct Place {
+    ColliderId a, b;
+    std::uint32_t at = 0;
+  };
+  std::vector<Place> order_;
+  std::vector<Pair> now_;
   std::array<std::vector<ContactEvent>, 5> queued_;  // one list per ContactKind
 };
 
