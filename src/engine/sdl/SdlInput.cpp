@@ -17,8 +17,36 @@ constexpr int64_t kMousePointer = -1;
 // A stick counts as pushed past 35% of its travel: raw axes are -1, 0 or +1.
 constexpr int kStickDeadZone = 32767 * 35 / 100;
 
-std::optional<Key> KeyOf(SDL_Keycode sym) {
-  switch (sym) {
+// W, A, S and D walk and climb by where they sit under the left hand, whatever the layout prints
+// on them (Z, Q, S and D on a French keyboard); the other keys by what they say.
+std::optional<Key> LetterAt(SDL_Scancode place) {
+  switch (place) {
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> KeyOf(const SDL_Keysym& k) {
+  if (std::optional<Key> letter = LetterAt(k.scancode)) return letter;
+  const bool placeKnown = k.scancode != SDL_SCANCODE_UNKNOWN;
+  switch (k.sym) {
+    // An event that does not say where its key sits: the letters by what they say.
+    case SDLK_a:
+      return placeKnown ? std::nullopt : std::optional<Key>(Key::A);
+    case SDLK_d:
+      return placeKnown ? std::nullopt : std::optional<Key>(Key::D);
+    case SDLK_w:
+      return placeKnown ? std::nullopt : std::optional<Key>(Key::W);
+    case SDLK_s:
+      return placeKnown ? std::nullopt : std::optional<Key>(Key::S);
     case SDLK_SPACE:
       return Key::Space;
     case SDLK_f:
@@ -39,14 +67,6 @@ std::optional<Key> KeyOf(SDL_Keycode sym) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
-    case SDLK_a:
-      return Key::A;
-    case SDLK_d:
-      return Key::D;
-    case SDLK_w:
-      return Key::W;
-    case SDLK_s:
-      return Key::S;
     case SDLK_p:
       return Key::P;
     default:
@@ -158,7 +178,7 @@ void SdlInput::Handle(const SDL_Event& e) {
 
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      std::optional<Key> key = KeyOf(e.key.keysym.sym);
+      std::optional<Key> key = KeyOf(e.key.keysym);
       if (!key) break;
       bool down = e.type == SDL_KEYDOWN;
       keyboardHeld_.set(static_cast<size_t>(*key), down);

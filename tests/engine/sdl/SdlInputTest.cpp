@@ -27,12 +27,15 @@ struct SdlInputTest : ::testing::Test {
     input.Poll();  // whatever SDL queued by itself
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-  static void Keyboard(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
+  // A key as a US keyboard has it, unless `place` says where it sits.
+  static void Keyboard(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0,
+                       SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat;
     e.key.keysym.sym = sym;
+    e.key.keysym.scancode = place != SDL_SCANCODE_UNKNOWN ? place : SDL_GetScancodeFromKey(sym);
     e.key.keysym.mod = mod;
     Push(e);
   }
@@ -112,6 +115,23 @@ TEST_F(SdlInputTest, ArrowsAndLettersMakeTheAxesAndOppositesCancel) {
   EXPECT_EQ(up.Axis("Vertical"), 1.0f);
   Keyboard(SDL_KEYDOWN, SDLK_DOWN);
   EXPECT_EQ(input.Poll().Axis("Vertical"), 0.0f);
+}
+
+TEST_F(SdlInputTest, WASDGoByWhereTheKeysSitAndTheRestByWhatTheySay) {
+  // A French keyboard: Q sits where A does, Z where W does, and A where Q does.
+  Keyboard(SDL_KEYDOWN, SDLK_q, 0, 0, SDL_SCANCODE_A);
+  EXPECT_EQ(input.Poll().Axis("Horizontal"), -1.0f);
+  Keyboard(SDL_KEYUP, SDLK_q, 0, 0, SDL_SCANCODE_A);
+  Keyboard(SDL_KEYDOWN, SDLK_z, 0, 0, SDL_SCANCODE_W);
+  EXPECT_EQ(input.Poll().Axis("Vertical"), 1.0f);
+  Keyboard(SDL_KEYUP, SDLK_z, 0, 0, SDL_SCANCODE_W);
+  Keyboard(SDL_KEYDOWN, SDLK_a, 0, 0, SDL_SCANCODE_Q);
+  const auto& frame = input.Poll();
+  EXPECT_EQ(frame.Axis("Horizontal"), 0.0f);
+  EXPECT_EQ(frame.Axis("Vertical"), 0.0f);
+  // P pauses by what it says, wherever it sits (on some layouts where another letter is).
+  Keyboard(SDL_KEYDOWN, SDLK_p, 0, 0, SDL_SCANCODE_R);
+  EXPECT_TRUE(input.Poll().KeyDown(Key::P));
 }
 
 TEST_F(SdlInputTest, FullscreenToggleFromF11OrAltEnterOnly) {
