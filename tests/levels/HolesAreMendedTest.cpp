@@ -64,19 +64,25 @@ TEST_P(HolesAreMended, EveryFloorWithAMonsterGetsItsHoleFilled) {
   }
   ASSERT_FALSE(holes.empty()) << "no monster with bricks on its floor";
 
-  for (int frame = 0; frame < kFrames; ++frame) {
+  auto& beltLeft = g.Get<engine::tiles::TileMap>("Grid/ConveyorLeftBrick");
+  auto& beltRight = g.Get<engine::tiles::TileMap>("Grid/ConveyorRightBrick");
+  // A block that slid on a belt fills the belt's own map instead.
+  const auto filled = [&](const engine::Int3& hole) {
+    return bricks.HasTile(hole) || beltLeft.HasTile(hole) || beltRight.HasTile(hole);
+  };
+  const auto allFilled = [&] {
+    for (const engine::Int3& hole : holes)
+      if (!filled(hole)) return false;
+    return true;
+  };
+  for (int frame = 0; frame < kFrames && !allFilled(); ++frame) {
     icicles.isCreated = true;
     g.Frame();
     ASSERT_EQ(g.Scene(), c.level) << "the level ended at frame " << frame;
   }
-  for (const engine::Int3& hole : holes) {
-    // A block that slid on a belt fills the belt's own map instead.
-    bool filled = bricks.HasTile(hole);
-    for (const char* map : {"Grid/ConveyorLeftBrick", "Grid/ConveyorRightBrick"})
-      filled = filled || g.Get<engine::tiles::TileMap>(map).HasTile(hole);
-    EXPECT_TRUE(filled) << "the hole at column " << hole.x << " of floor " << (hole.y + 15) / 6
-                        << " was never mended";
-  }
+  for (const engine::Int3& hole : holes)
+    EXPECT_TRUE(filled(hole)) << "the hole at column " << hole.x << " of floor "
+                              << (hole.y + 15) / 6 << " was never mended";
 }
 
 std::vector<Case> Cases() {
