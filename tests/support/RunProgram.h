@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolders.h"
+
 namespace testsupport {
 
 struct ProgramRun {
@@ -57,6 +59,8 @@ inline ProgramRun RunProgram(const std::string& program, std::vector<std::string
   posix_spawn_file_actions_destroy(&fa);
   r.out = ReadAll(outPath);
   r.err = ReadAll(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
   return r;
 }
 
@@ -65,6 +69,7 @@ inline std::string FreshDir(const std::string& name) {
   const std::string d = ::testing::TempDir() + "/fp_" + name + "_" + std::to_string(getpid());
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
+  TempFolders::Remember(d);
   return d;
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolders.h"
+
 namespace testsounds {
 
 inline void Put16(std::vector<unsigned char>& b, uint32_t v) {
@@ -64,6 +66,7 @@ inline std::filesystem::path Folder() {
                                                      info->test_suite_name() + "-" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  testsupport::TempFolders::Remember(dir);
   return dir;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,11 @@ TEST_P(SceneErrors, NameFileObjectAndField) {
   const BadScene& c = GetParam();
   // One folder per case and process: ctest runs the cases side by side, and two builds' suites
   // may run at once on one machine.
-  const std::string dir = ::testing::TempDir() + "/fp_bad_scenes_" + std::to_string(getpid()) +
-                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // (A parameterised test's name holds a "/".)
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::string dir =
+      ::testing::TempDir() + "/fp_bad_scenes_" + std::to_string(getpid()) + "_" + name;
   std::filesystem::create_directories(dir);
   const std::string file = dir + "/Bad.json";
   std::ofstream(file) << c.content;

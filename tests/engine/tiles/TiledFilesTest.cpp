@@ -11,6 +11,7 @@
 #include "engine/tiles/TiledMap.h"
 #include "engine/tiles/TiledRows.h"
 #include "engine/tiles/TiledTileSet.h"
+#include "support/TempFolders.h"
 
 namespace engine::tiles {
 namespace {
@@ -24,10 +25,12 @@ const std::string kFixtures = std::string(FROSTPEAK_TEST_DIR) + "/fixtures/tiles
 // once on one machine.
 std::string ScratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostpeak-tiles-" + std::to_string(::getpid())) / info->name();
+  const fs::path mine =
+      fs::temp_directory_path() / ("frostpeak-tiles-" + std::to_string(::getpid()));
+  const fs::path dir = mine / info->name();
   fs::remove_all(dir);
   fs::create_directories(dir);
+  testsupport::TempFolders::Remember(mine);
   return dir.string() + "/";
 }
 
