@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/StartFloor.h"
 #include "creatures/BezierRoute.h"
 #include "creatures/BigBirdCreator.h"
 #include "creatures/Bird.h"
@@ -24,7 +25,6 @@
 #include "engine/tiles/TileLayer.h"
 #include "engine/tiles/TileMap.h"
 #include "mountain/BrickCreator.h"
-#include "mountain/CaveGenerator.h"
 #include "mountain/LevelReach.h"
 #include "mountain/PlatformController.h"
 #include "mountain/PlatformCreator.h"
@@ -222,9 +222,7 @@ void MarkLevel(Marker& m, engine::World& w) {
 
 std::string WriteLevelPicture(engine::World& w, const render::SpriteLibrary& sprites,
                               double gameTime, const std::string& pngFile) {
-  if (!w.FindOfKind<game::CaveGenerator>() || !w.FindOfKind<game::Player>())
-    return "--level-picture: the scene \"" + w.sceneName() +
-           "\" is no level (it has no level builder and climber)";
+  if (std::string why = NotALevel(w, "--level-picture"); !why.empty()) return why;
   render::Camera* camera = render::Camera::Main(w);
   const std::optional<game::LevelReach> reach = game::ReachOf(w);
   if (!camera || !reach) return "the scene has no main camera to picture the level with";

@@ -18,12 +18,17 @@ void StartScene(engine::Engine& e, const Options& o) {
   if (!o.startFloor.empty()) PlaceOnStartFloor(e.world(), o.startFloor);
 }
 
+std::string NotALevel(engine::World& w, const std::string& option) {
+  if (w.FindOfKind<game::CaveGenerator>() && w.FindOfKind<game::Player>()) return "";
+  return option + ": the scene \"" + w.sceneName() +
+         "\" is no level (it has no level builder and climber)";
+}
+
 void PlaceOnStartFloor(engine::World& w, const std::string& floor) {
+  if (const std::string why = NotALevel(w, "--start-floor"); !why.empty())
+    throw std::runtime_error(why);
   const auto* builder = w.FindOfKind<game::CaveGenerator>();
   game::Player* climber = w.FindOfKind<game::Player>();
-  if (!builder || !climber)
-    throw std::runtime_error("--start-floor: the scene \"" + w.sceneName() +
-                             "\" is no level (it has no level builder and climber)");
   const int32_t count = builder->floorCount;
   int32_t number = count + 1;  // the bonus stage: its entrance stands on the top row
   if (floor != "bonus") {

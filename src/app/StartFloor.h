@@ -17,6 +17,10 @@ struct Options;
 // is given. Throws std::runtime_error when the scene is no level or has no such floor.
 void StartScene(engine::Engine& e, const Options& o);
 
+// Empty when the scene is a level (it has a level builder and a climber); otherwise a line that
+// says it is not, for the option OPTION that needs one.
+std::string NotALevel(engine::World& w, const std::string& option);
+
 // `floor` is a floor number ("1" is where the level starts) or "bonus". The scene is loaded and
 // its start steps have not run yet.
 void PlaceOnStartFloor(engine::World& w, const std::string& floor);

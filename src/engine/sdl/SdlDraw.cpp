@@ -124,7 +124,6 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
   if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || scale < 1 ||
-      static_cast<float>(scale) != std::floor(static_cast<float>(scale)) ||
       dest.w != kWorldTargetWidth * scale || dest.h != kWorldTargetHeight * scale || dest.x < 0 ||
       dest.y < 0 || dest.x + dest.w > output_->w || dest.y + dest.h > output_->h)
     return false;
