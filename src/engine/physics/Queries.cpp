@@ -64,61 +64,46 @@ StartHit StartsIn(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
   return {true, b2Mul(xf.q, normal)};
 }
 
-class StartQuery : public b2QueryCallback {
+// Both halves of a cast in one walk of Box2D's tree: every fixture whose box meets the box around
+// the ray is tested for the start (inside, or on its surface heading in) and, while no start is
+// found, for the first crossing of the ray. Each answer is the one Box2D's own walks would give:
+// the start with the lowest collider id, else the nearest crossing, ties going to the lower id.
+// Neither depends on the order the tree reports its fixtures in, nor on how far a walk had
+// clipped the ray, since a shape's crossing does not depend on it.
+class CastQuery : public b2QueryCallback {
  public:
-  StartQuery(const ColliderTable& colliders, b2Vec2 p, b2Vec2 d, std::optional<b2Vec2> v,
-             std::uint32_t mask, bool triggers)
-      : colliders_(colliders), p_(p), d_(d), v_(v), mask_(mask), triggers_(triggers) {}
+  CastQuery(const ColliderTable& colliders, b2Vec2 p, b2Vec2 d, const b2RayCastInput* ray,
+            std::optional<b2Vec2> v, std::uint32_t mask, bool triggers)
+      : colliders_(colliders), p_(p), d_(d), ray_(ray), v_(v), mask_(mask), triggers_(triggers) {}
 
   bool ReportFixture(b2Fixture* f) override {
     if (!Accepts(f, mask_, triggers_) || !MetFrom(f, colliders_, p_, v_)) return true;
     const ColliderId id = ColliderIdOf(f, colliders_);
-    if (found && !(id < best)) return true;
-    const StartHit hit = StartsIn(f, p_, d_);
-    if (hit.hit) {
-      found = true;
-      best = id;
-      normal = hit.normal;
+    if (!started || id < startBest) {
+      const StartHit hit = StartsIn(f, p_, d_);
+      if (hit.hit) {
+        started = true;
+        startBest = id;
+        startNormal = hit.normal;
+      }
     }
-    return true;
-  }
-
-  bool found = false;
-  ColliderId best;
-  b2Vec2 normal{0, 0};
-
- private:
-  const ColliderTable& colliders_;
-  b2Vec2 p_, d_;
-  std::optional<b2Vec2> v_;
-  std::uint32_t mask_;
-  bool triggers_;
-};
-
-class ClosestRay : public b2RayCastCallback {
- public:
-  ClosestRay(const ColliderTable& colliders, b2Vec2 origin, std::optional<b2Vec2> velocity,
-             std::uint32_t mask, bool triggers)
-      : colliders_(colliders),
-        origin_(origin),
-        velocity_(velocity),
-        mask_(mask),
-        triggers_(triggers) {}
-
-  // Hits come in no particular order: keep the nearest, ties going to the lower collider id.
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& n, float fraction) override {
-    if (!Accepts(f, mask_, triggers_) || !MetFrom(f, colliders_, origin_, velocity_)) return -1;
-    const ColliderId id = ColliderIdOf(f, colliders_);
+    if (started || !ray_) return true;
+    b2RayCastOutput output;
+    if (!f->RayCast(&output, *ray_, 0)) return true;
+    const float fraction = output.fraction;
     if (!found || fraction < this->fraction || (fraction == this->fraction && id < best)) {
       found = true;
       best = id;
       this->fraction = fraction;
-      this->point = point;
-      normal = n;
+      point = (1.0f - fraction) * ray_->p1 + fraction * ray_->p2;
+      normal = output.normal;
     }
-    return fraction;
+    return true;
   }
 
+  bool started = false;
+  ColliderId startBest;
+  b2Vec2 startNormal{0, 0};
   bool found = false;
   ColliderId best;
   float fraction = 1;
@@ -126,35 +111,9 @@ class ClosestRay : public b2RayCastCallback {
 
  private:
   const ColliderTable& colliders_;
-  b2Vec2 origin_;
-  std::optional<b2Vec2> velocity_;
-  std::uint32_t mask_;
-  bool triggers_;
-};
-
-// What b2World::RayCast does, but a fixture that the ray would not accept is passed over before its
-// shape is tested (Box2D tests the shape first and only then asks). The tree is walked the same
-// way and the accepted fixtures are reported the same, so the hit is the same.
-class FilteredRay {
- public:
-  FilteredRay(const b2BroadPhase& broadPhase, b2RayCastCallback& callback, std::uint32_t mask,
-              bool triggers)
-      : broadPhase_(broadPhase), callback_(callback), mask_(mask), triggers_(triggers) {}
-
-  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
-    b2Fixture* fixture = proxy->fixture;
-    if (!Accepts(fixture, mask_, triggers_)) return input.maxFraction;
-    b2RayCastOutput output;
-    if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
-    const float fraction = output.fraction;
-    const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
-    return callback_.ReportFixture(fixture, point, output.normal, fraction);
-  }
-
- private:
-  const b2BroadPhase& broadPhase_;
-  b2RayCastCallback& callback_;
+  b2Vec2 p_, d_;
+  const b2RayCastInput* ray_;
+  std::optional<b2Vec2> v_;
   std::uint32_t mask_;
   bool triggers_;
 };
@@ -202,37 +161,31 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
   std::optional<b2Vec2> v;
   if (casterVelocity) v = ToB2(*casterVelocity);
 
-  StartQuery start(colliders, p, d, v, layerMask, includeTriggers);
-  b2AABB around;
-  around.lowerBound = p - b2Vec2(kSurfaceTolerance, kSurfaceTolerance);
-  around.upperBound = p + b2Vec2(kSurfaceTolerance, kSurfaceTolerance);
-  world.QueryAABB(&start, around);
-  if (start.found) {
-    RayHit hit;
-    hit.collider = start.best;
-    hit.owner = colliders.At(start.best.index).def.owner;
-    hit.point = origin;
-    hit.normal = {start.normal.x, start.normal.y};
-    hit.distance = 0;
-    return hit;
-  }
-
-  if (length == 0) return std::nullopt;
-  ClosestRay ray(colliders, p, v, layerMask, includeTriggers);
-  const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
-  FilteredRay filtered(broadPhase, ray, layerMask, includeTriggers);
   b2RayCastInput input;
   input.maxFraction = 1.0f;
   input.p1 = p;
   input.p2 = p + (length * kScale) * d;
-  broadPhase.RayCast(&filtered, input);
-  if (!ray.found) return std::nullopt;
+  CastQuery query(colliders, p, d, length == 0 ? nullptr : &input, v, layerMask, includeTriggers);
+  const b2Vec2 tolerance(kSurfaceTolerance, kSurfaceTolerance);
+  b2AABB around;
+  around.lowerBound = b2Min(input.p1, input.p2) - tolerance;
+  around.upperBound = b2Max(input.p1, input.p2) + tolerance;
+  world.QueryAABB(&query, around);
   RayHit hit;
-  hit.collider = ray.best;
-  hit.owner = colliders.At(ray.best.index).def.owner;
-  hit.point = FromB2(ray.point);
-  hit.normal = {ray.normal.x, ray.normal.y};
-  hit.distance = ray.fraction * length;
+  if (query.started) {
+    hit.collider = query.startBest;
+    hit.point = origin;
+    hit.normal = {query.startNormal.x, query.startNormal.y};
+    hit.distance = 0;
+  } else if (query.found) {
+    hit.collider = query.best;
+    hit.point = FromB2(query.point);
+    hit.normal = {query.normal.x, query.normal.y};
+    hit.distance = query.fraction * length;
+  } else {
+    return std::nullopt;
+  }
+  hit.owner = colliders.At(hit.collider.index).def.owner;
   return hit;
 }
 
