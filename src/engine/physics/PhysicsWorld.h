@@ -24,6 +24,7 @@
 #include "engine/physics/Constraints.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/FixtureBands.h"
 #include "engine/physics/Ids.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/Records.h"
@@ -175,6 +176,7 @@ class PhysicsWorld {
       0;  // bodies that may fall asleep; with none, nothing ever needs waking
   ColliderTable colliders_;
   ContactTracker tracker_;
+  FixtureBands bands_;  // every fixture by where it stands, for ray casts
   std::vector<std::unique_ptr<TileRowCollider>> tileMaps_;  // in creation order
   std::unique_ptr<LayerFilter> filter_;
   std::unique_ptr<ContactGate> gate_;

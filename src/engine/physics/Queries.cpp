@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/OneWay.h"
 #include "engine/physics/Scale.h"
@@ -151,26 +153,10 @@ class OverlapQuery : public b2QueryCallback {
 
 }  // namespace
 
-std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders, Vec2 origin,
-                              Vec2 direction, float length, std::uint32_t layerMask,
-                              bool includeTriggers, std::optional<Vec2> casterVelocity) {
-  const float dirLength = direction.Length();
-  if (!(dirLength > 0) || !(length >= 0)) return std::nullopt;
-  const b2Vec2 d(direction.x / dirLength, direction.y / dirLength);
-  const b2Vec2 p = ToB2(origin);
-  std::optional<b2Vec2> v;
-  if (casterVelocity) v = ToB2(*casterVelocity);
+namespace {
 
-  b2RayCastInput input;
-  input.maxFraction = 1.0f;
-  input.p1 = p;
-  input.p2 = p + (length * kScale) * d;
-  CastQuery query(colliders, p, d, length == 0 ? nullptr : &input, v, layerMask, includeTriggers);
-  const b2Vec2 tolerance(kSurfaceTolerance, kSurfaceTolerance);
-  b2AABB around;
-  around.lowerBound = b2Min(input.p1, input.p2) - tolerance;
-  around.upperBound = b2Max(input.p1, input.p2) + tolerance;
-  world.QueryAABB(&query, around);
+std::optional<RayHit> HitOf(const CastQuery& query, const ColliderTable& colliders, Vec2 origin,
+                            float length) {
   RayHit hit;
   if (query.started) {
     hit.collider = query.startBest;
@@ -186,6 +172,53 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
     return std::nullopt;
   }
   hit.owner = colliders.At(hit.collider.index).def.owner;
+  return hit;
+}
+
+#ifndef NDEBUG
+bool SameHit(const std::optional<RayHit>& a, const std::optional<RayHit>& b) {
+  if (!a || !b) return !a && !b;
+  return a->collider == b->collider && a->point == b->point && a->normal == b->normal &&
+         a->distance == b->distance;
+}
+#endif
+
+}  // namespace
+
+std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders,
+                              FixtureBands& bands, Vec2 origin, Vec2 direction, float length,
+                              std::uint32_t layerMask, bool includeTriggers,
+                              std::optional<Vec2> casterVelocity) {
+  const float dirLength = direction.Length();
+  if (!(dirLength > 0) || !(length >= 0)) return std::nullopt;
+  const b2Vec2 d(direction.x / dirLength, direction.y / dirLength);
+  const b2Vec2 p = ToB2(origin);
+  std::optional<b2Vec2> v;
+  if (casterVelocity) v = ToB2(*casterVelocity);
+
+  b2RayCastInput input;
+  input.maxFraction = 1.0f;
+  input.p1 = p;
+  input.p2 = p + (length * kScale) * d;
+  const b2RayCastInput* ray = length == 0 ? nullptr : &input;
+  const b2Vec2 tolerance(kSurfaceTolerance, kSurfaceTolerance);
+  b2AABB around;
+  around.lowerBound = b2Min(input.p1, input.p2) - tolerance;
+  around.upperBound = b2Max(input.p1, input.p2) + tolerance;
+  CastQuery query(colliders, p, d, ray, v, layerMask, includeTriggers);
+  bands.ForEachNear(around, [&query](b2Fixture* f) { query.ReportFixture(f); });
+  std::optional<RayHit> hit = HitOf(query, colliders, origin, length);
+#ifndef NDEBUG
+  // Box2D's own tree must find the very same hit: the bands only make it cheaper.
+  CastQuery check(colliders, p, d, ray, v, layerMask, includeTriggers);
+  world.QueryAABB(&check, around);
+  if (!SameHit(hit, HitOf(check, colliders, origin, length))) {
+    std::fprintf(stderr, "CastRay: the fixture bands and Box2D's tree disagree\n");
+    std::abort();
+  }
+#else
+  (void)world;
+#endif
   return hit;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/Aabb.h"
+#include "engine/physics/FixtureBands.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/Records.h"
 
@@ -20,9 +21,11 @@ namespace engine::physics {
 // platform is met only where the contact gate would let a body stand on it: not by a ray from
 // below its top, nor, when the caster's velocity (game units) is given, by one from a caster that
 // rises away from it.
-std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders, Vec2 origin,
-                              Vec2 direction, float length, std::uint32_t layerMask,
-                              bool includeTriggers, std::optional<Vec2> casterVelocity);
+// The fixtures are found through `bands` (debug builds check them against Box2D's own tree).
+std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders,
+                              FixtureBands& bands, Vec2 origin, Vec2 direction, float length,
+                              std::uint32_t layerMask, bool includeTriggers,
+                              std::optional<Vec2> casterVelocity);
 
 // Every collider on the layers of `layerMask` whose shape overlaps the box with a positive area
 // (touching along an edge does not count; Box2D's skin is left out), in id order.

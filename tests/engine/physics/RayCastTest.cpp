@@ -112,5 +112,41 @@ TEST(PhysicsRayCastTiles, GroundProbeFromTheRowTopAndFromRestingFeet) {
   EXPECT_FALSE(w.RayCast({-3 * 0.08f + 0.04f, top}, {0, -1}, 0.02f));
 }
 
+// Rays find bodies wherever they went since the last cast: teleported far, fallen through many
+// steps, switched off and on, destroyed; and a collider taller than anything around it.
+TEST(PhysicsRayCastMoving, FindsEachColliderWhereItStandsNow) {
+  PhysicsWorld w;
+  const Thing crate = AddThing(w, BodyType::Dynamic, {0, 0}, {0.05f, 0.05f}, 1);
+  const Thing pillar = AddThing(w, BodyType::Static, {1, 0}, {0.05f, 40}, 2);
+  auto below = [&w](Vec2 from) {
+    const auto hit = w.RayCast(from, {0, -1}, 0.5f);
+    return hit ? hit->owner : kNoOwner;
+  };
+  EXPECT_EQ(below({0, 0.2f}), 1);
+  EXPECT_EQ(below({1, 39}), 2);
+  EXPECT_EQ(below({1, -39}), 2);
+
+  w.SetTransform(crate.body, {0, 30}, 0);
+  EXPECT_EQ(below({0, 0.2f}), kNoOwner);
+  EXPECT_EQ(below({0, 30.2f}), 1);
+  // Falling: after every step the ray just above the crate finds it, one far above does not.
+  for (int i = 0; i < 150; ++i) {
+    w.Step(0.02f);
+    const Vec2 p = w.Position(crate.body);
+    ASSERT_EQ(below({0, p.y + 0.2f}), 1) << "step " << i << " at " << p.y;
+    ASSERT_EQ(below({0, p.y + 2}), kNoOwner) << "step " << i;
+  }
+  const Vec2 p = w.Position(crate.body);
+  w.SetEnabled(crate.collider, false);
+  EXPECT_EQ(below({0, p.y + 0.2f}), kNoOwner);
+  w.SetEnabled(crate.collider, true);
+  EXPECT_EQ(below({0, p.y + 0.2f}), 1);
+  w.DestroyBody(crate.body);
+  EXPECT_EQ(below({0, p.y + 0.2f}), kNoOwner);
+  w.SetTransform(pillar.body, {0, 0}, 0);
+  EXPECT_EQ(below({1, 0}), kNoOwner);
+  EXPECT_EQ(below({0, 39}), 2);
+}
+
 }  // namespace
 }  // namespace physics_test
