@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/tiles/Grid.h"
 #include "engine/tiles/TileLayer.h"
 
 FP_REGISTER_KIND(game::BrickCreator)
@@ -39,13 +40,15 @@ bool BrickCreator::Listed(const engine::Int3& cell) const {
 }
 
 void BrickCreator::Update() {
-  if (!brickMap || !player || !cam) return;
+  if (!brickMap || !player || !cam || !brickMap->grid()) return;
   const float top = cam->ViewportToWorldPoint({1, 1, cam->nearClipPlane}).y;
   const float bottom = cam->ScreenToWorldPoint({0, 0, 0}).y;
   const float climberY = player->object().Position().y;
+  // Where the cells lie this frame: a cell's centre is what brickMap->GetCellCenterWorld gives.
+  const engine::tiles::GridGeometry grid = brickMap->grid()->Geometry();
 
-  CollectCandidates(climberY, top);
-  PruneCandidates(climberY, bottom);
+  CollectCandidates(grid, climberY, top);
+  PruneCandidates(grid, climberY, bottom);
   if (!tilePoses.empty() && !isCreated) Spawn();
 
   if (!obj && restartCycle) {
@@ -54,29 +57,66 @@ void BrickCreator::Update() {
   }
 }
 
-void BrickCreator::CollectCandidates(float climberY, float top) {
+void BrickCreator::CollectCandidates(const engine::tiles::GridGeometry& grid, float climberY,
+                                     float top) {
+  const engine::tiles::TileLayer& layer = brickMap->Layer();
+  if (rowsVersion_ != layer.Version()) {
+    rowYs_ = layer.RowIndices();
+    rowsVersion_ = layer.Version();
+  }
   // Only used cells can be candidates, and a cell's centre height depends on its row alone: one
   // height a row, then the row's bricks by x, bottom row first, as a scan of the bounds would.
-  const engine::tiles::TileLayer& layer = brickMap->Layer();
-  for (int32_t y : layer.RowIndices()) {
-    const std::span<const engine::tiles::RowEntry> row = layer.Row(y);
-    const float cy = brickMap->GetCellCenterWorld({row.front().x, y, 0}).y;
-    if (!(cy > climberY && cy < top)) continue;
-    for (const engine::tiles::RowEntry& cell : row) {
+  nextBand_.clear();
+  for (size_t i = 0; i < rowYs_.size(); ++i) {
+    const float cy = grid.CellCenter({0, rowYs_[i], 0}).y;
+    if (cy > climberY && cy < top) nextBand_.push_back(i);
+  }
+  // The last collection listed every brick of these rows, and none has left the list since.
+  if (nextBand_ == band_ && bandVersion_ == layer.Version() && !dropped_) return;
+  band_.swap(nextBand_);
+  bandVersion_ = layer.Version();
+  dropped_ = false;
+  for (size_t i : band_) {
+    const int32_t y = rowYs_[i];
+    for (const engine::tiles::RowEntry& cell : layer.Row(y)) {
       const engine::Int3 p{cell.x, y, 0};
       if (!Listed(p)) tilePoses.push_back(p);
     }
   }
 }
 
-void BrickCreator::PruneCandidates(float climberY, float bottom) {
+void BrickCreator::PruneCandidates(const engine::tiles::GridGeometry& grid, float climberY,
+                                   float bottom) {
+  if (tilePoses.empty()) return;
+  const auto passed = [&](int32_t y) {
+    const float cy = grid.CellCenter({0, y, 0}).y;
+    return cy < climberY || cy < bottom;
+  };
+  // Nothing to drop while every candidate was seen holding its brick at this version of the layer
+  // (bricks listed since were taken from it as it is) and none is passed: a cell's height follows
+  // its row one way, so the lowest and the highest rows hold the extremes.
+  const uint64_t version = brickMap->Layer().Version();
+  if (heldVersion_ == version) {
+    int32_t low = tilePoses.front().y, high = low;
+    for (const engine::Int3& p : tilePoses) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+    if (!passed(low) && !passed(high)) return;
+  }
   // The index moves on after a removal too: the entry that slides into place i waits a frame.
+  bool erased = false;
   for (size_t i = 0; i < tilePoses.size(); ++i) {
     const engine::Int3 p = tilePoses[i];
     const float cy = brickMap->GetCellCenterWorld(p).y;
-    if (!brickMap->HasTile(p) || cy < climberY || cy < bottom)
+    if (!brickMap->HasTile(p) || cy < climberY || cy < bottom) {
       tilePoses.erase(tilePoses.begin() + static_cast<std::ptrdiff_t>(i));
+      erased = true;
+    }
   }
+  // After a removal some entries went unchecked.
+  heldVersion_ = erased ? 0 : version;
+  dropped_ = dropped_ || erased;
 }
 
 void BrickCreator::Spawn() {

@@ -1,6 +1,8 @@
 #pragma once
 // The icicle spawner on the brick map: keeps a list of bricks above the climber and inside the
 // view, and hangs one icicle at a time under a random one of them, with a pause after each.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/tiles/GridGeometry.h"
 #include "engine/tiles/TileMap.h"
 #include "player/PlayerMirror.h"
 
@@ -56,9 +59,21 @@ class BrickCreator : public engine::Behaviour {
 
  private:
   bool Listed(const engine::Int3& cell) const;
-  void CollectCandidates(float climberY, float top);
-  void PruneCandidates(float climberY, float bottom);
+  void CollectCandidates(const engine::tiles::GridGeometry& grid, float climberY, float top);
+  void PruneCandidates(const engine::tiles::GridGeometry& grid, float climberY, float bottom);
   void Spawn();
+
+  // What the scans saw last, so that a frame where nothing they depend on changed skips them.
+  // The used rows of the brick map, bottom first, as of the layer's version `rowsVersion_`.
+  std::vector<int32_t> rowYs_;
+  uint64_t rowsVersion_ = 0;
+  // The rows (indices into rowYs_) between the climber and the view's top at the last collection,
+  // and the layer's version then; `dropped_`: a candidate left the list since.
+  std::vector<size_t> band_, nextBand_;
+  uint64_t bandVersion_ = 0;
+  bool dropped_ = false;
+  // The layer's version at which every candidate was seen to hold its brick (0: not known).
+  uint64_t heldVersion_ = 0;
 };
 
 }  // namespace game

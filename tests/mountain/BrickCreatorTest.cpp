@@ -158,6 +158,32 @@ TEST(BrickCreator, BrokenOrPassedBricksLeaveTheListAndTheHangingIcicleStays) {
   EXPECT_TRUE(sp.s.tilePoses.empty());
 }
 
+TEST(BrickCreator, TheListFollowsChangesToRowsItHasAlreadyScanned) {
+  Spawner sp;
+  sp.Brick(0, 5);
+  sp.f.Frame();
+  ASSERT_TRUE(sp.Listed(0, 5));
+  // A brick painted into a row whose bricks are all listed.
+  sp.Brick(3, 5);
+  sp.f.Frame();
+  EXPECT_TRUE(sp.Listed(3, 5));
+  sp.Clear(0, 5);
+  sp.f.Frame();
+  EXPECT_FALSE(sp.Listed(0, 5));
+  EXPECT_TRUE(sp.Listed(3, 5));
+
+  // The view's lower edge passes the row while the row stays between the climber and the top
+  // edge: the brick is dropped, and listed again once the view comes back down.
+  engine::Object& camera = sp.f.Find("Main Camera");
+  const engine::Vec3 home = camera.Position();
+  camera.SetPosition({0, 1.5f, -10});
+  sp.f.Frame();
+  EXPECT_FALSE(sp.Listed(3, 5));
+  camera.SetPosition(home);
+  sp.f.Frame();
+  EXPECT_TRUE(sp.Listed(3, 5));
+}
+
 TEST(BrickCreator, ABrickLevelWithTheClimberIsNeitherAddedNorRemoved) {
   Spawner sp;
   const float level = sp.f.Map("BrickMap").GetCellCenterWorld(Int3{0, 5, 0}).y;

@@ -1,10 +1,47 @@
 #include "engine/tiles/TileLayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine::tiles {
+
+namespace {
+
+// One counter for every layer of the process, so no two contents ever share a version.
+std::uint64_t NewVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+TileLayer::TileLayer() : version_(NewVersion()) {}
+
+TileLayer::TileLayer(TileLayer&& other) noexcept
+    : rows_(std::move(other.rows_)), dirty_(std::move(other.dirty_)), version_(other.version_) {
+  other.rows_.clear();
+  other.dirty_.clear();
+  other.version_ = NewVersion();
+}
+
+TileLayer& TileLayer::operator=(TileLayer&& other) noexcept {
+  if (this == &other) return *this;
+  rows_ = std::move(other.rows_);
+  dirty_ = std::move(other.dirty_);
+  version_ = other.version_;
+  other.rows_.clear();
+  other.dirty_.clear();
+  other.version_ = NewVersion();
+  return *this;
+}
+
+void TileLayer::Changed(std::int32_t y) {
+  dirty_.insert(y);
+  version_ = NewVersion();
+}
 
 TileLayer::RowCells::const_iterator TileLayer::LowerBound(const RowCells& row, std::int32_t x) {
   return std::lower_bound(row.begin(), row.end(), x,
@@ -37,7 +74,7 @@ void TileLayer::Set(const Cell& c, TileId tile) {
   } else {
     row.insert(at, {c.x, tile});
   }
-  dirty_.insert(c.y);
+  Changed(c.y);
 }
 
 void TileLayer::Clear(const Cell& c) {
@@ -49,11 +86,11 @@ void TileLayer::Clear(const Cell& c) {
   if (at == row.end() || at->x != c.x) return;
   row.erase(at);
   if (row.empty()) rows_.erase(it);
-  dirty_.insert(c.y);
+  Changed(c.y);
 }
 
 void TileLayer::ClearAll() {
-  for (const auto& [y, row] : rows_) dirty_.insert(y);
+  for (const auto& [y, row] : rows_) Changed(y);
   rows_.clear();
 }
 

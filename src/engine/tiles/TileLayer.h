@@ -9,6 +9,10 @@
 // cell, touches nothing.
 //
 // A layer is the z = 0 plane of the grid: cells with another z are always empty.
+//
+// Its version is a stamp that changes with every real change of the cells and that no layer with
+// other contents ever carries (a copy shares it with the original until either changes), so a
+// reader may keep what it derived from the cells until the version moves.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,6 +33,13 @@ struct RowEntry {
 
 class TileLayer {
  public:
+  TileLayer();
+  TileLayer(const TileLayer&) = default;
+  TileLayer& operator=(const TileLayer&) = default;
+  // The layer moved from is left empty, under a version of its own.
+  TileLayer(TileLayer&& other) noexcept;
+  TileLayer& operator=(TileLayer&& other) noexcept;
+
   bool Has(const Cell& c) const { return Find(c) != nullptr; }
   std::optional<TileId> Get(const Cell& c) const;
   // Throws std::invalid_argument for a cell with z other than 0.
@@ -45,6 +56,8 @@ class TileLayer {
   // The rows (y) changed since the last call, ascending; the journal starts afresh.
   std::vector<std::int32_t> TakeDirtyRows();
   bool HasDirtyRows() const { return !dirty_.empty(); }
+
+  std::uint64_t Version() const { return version_; }
 
   // The used cells of row y, by ascending x; empty for an unused row. Valid until the next change.
   std::span<const RowEntry> Row(std::int32_t y) const;
@@ -79,9 +92,11 @@ class TileLayer {
   using RowCells = std::vector<RowEntry>;
   static RowCells::const_iterator LowerBound(const RowCells& row, std::int32_t x);
   const RowEntry* Find(const Cell& c) const;
+  void Changed(std::int32_t y);
 
   std::map<std::int32_t, RowCells> rows_;  // no empty rows are kept
   std::set<std::int32_t> dirty_;
+  std::uint64_t version_;
 };
 
 }  // namespace engine::tiles

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace engine::tiles {
@@ -83,6 +85,42 @@ TEST(TileLayerTest, DirtyRowsJournalOnlyRealChanges) {
   layer.ClearAll();
   EXPECT_EQ(layer.TakeDirtyRows(), (std::vector<std::int32_t>{-9, 3, 21}));
   EXPECT_TRUE(layer.Empty());
+}
+
+TEST(TileLayerTest, VersionMovesWithRealChangesAndNamesOneContent) {
+  TileLayer a;
+  a.Set({1, 2, 0}, 5);
+  const std::uint64_t v = a.Version();
+  a.Set({1, 2, 0}, 5);  // the tile it holds
+  a.Clear({4, 4, 0});   // an empty cell
+  EXPECT_EQ(a.Version(), v);
+
+  TileLayer copy = a;
+  EXPECT_EQ(copy.Version(), v);
+  copy.Set({2, 2, 0}, 5);
+  EXPECT_NE(copy.Version(), v);
+  EXPECT_EQ(a.Version(), v);
+  // Another layer changed the same way is another content as far as any reader knows.
+  TileLayer b = a;
+  b.Set({2, 2, 0}, 5);
+  EXPECT_NE(b.Version(), copy.Version());
+
+  TileLayer moved = std::move(a);
+  EXPECT_EQ(moved.Version(), v);
+  EXPECT_NE(a.Version(), v);  // left empty, under a version of its own
+  EXPECT_TRUE(a.Empty());
+
+  for (auto change : {+[](TileLayer& l) {
+                        l.Set({1, 2, 0}, 6);
+                      },
+                      +[](TileLayer& l) {
+                        l.Clear({1, 2, 0});
+                      },
+                      +[](TileLayer& l) { l.ClearAll(); }}) {
+    TileLayer c = moved;
+    change(c);
+    EXPECT_NE(c.Version(), v);
+  }
 }
 
 TEST(TileLayerTest, RowsListCellsByAscendingX) {
