@@ -20,6 +20,7 @@ World::~World() {
 }
 
 Object& World::NewObject(std::string name, Object* parent) {
+  ++structureVersion_;
   auto o = std::unique_ptr<Object>(new Object(*this, nextId_++));
   Object& ref = *o;
   ref.name_ = std::move(name);
@@ -36,6 +37,7 @@ Object& World::NewObject(std::string name, Object* parent) {
 }
 
 Component& World::AddComponent(Object& o, std::unique_ptr<Component> c) {
+  ++structureVersion_;
   c->owner_ = &o;
   Component& ref = *c;
   o.components_.push_back(std::move(c));
@@ -51,6 +53,8 @@ void World::EnterRecursive(Object& o, std::vector<Behaviour*>& loads) {
 }
 
 void World::Enter(Object& root, bool deferLoad) {
+  // The scene loader sets the new objects' fields (their active flags among them) directly.
+  ++structureVersion_;
   std::vector<Behaviour*> loads;
   EnterRecursive(root, loads);
   if (deferLoad) {
@@ -79,6 +83,7 @@ void World::RunLoad(Behaviour& b) {
 }
 
 void World::OnActivationChanged(Object& o, bool wasActive) {
+  ++structureVersion_;  // the object's own flag changed, whatever its hierarchy says
   const bool now = o.ActiveInHierarchy();
   if (now == wasActive) return;
   // Tell the subtree's components; wake deferred load steps.
@@ -99,6 +104,7 @@ void World::OnActivationChanged(Object& o, bool wasActive) {
 }
 
 void World::RootOrderChanged(Object& o, Object* oldParent) {
+  ++structureVersion_;  // every reparenting comes here
   if (!oldParent && o.parent_) std::erase(roots_, &o);
   if (oldParent && !o.parent_) roots_.push_back(&o);
 }
@@ -141,6 +147,7 @@ void World::DestroyTree(Object& o) {
   // Children first, so a parent's hooks still see a consistent subtree above them.
   for (Object* c : std::vector<Object*>(o.children_)) DestroyTree(*c);
   o.destroyed_ = true;
+  ++structureVersion_;
   o.life_->object = nullptr;
   anyDestroyed_ = true;
   for (auto& c : o.components_)

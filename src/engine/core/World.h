@@ -74,6 +74,10 @@ class World {
   }
   const std::vector<Object*>& objects() const { return objects_; }
   const std::vector<Object*>& roots() const { return roots_; }
+  // Increases whenever an object is made, brought into play, destroyed, reparented, activated or
+  // deactivated, or given a component: lists of objects kept from frame to frame (by kind, in draw
+  // order) are gathered again only when it has moved.
+  uint64_t StructureVersion() const { return structureVersion_; }
 
   // Per-scene systems, one of each type.
   template <class T>
@@ -134,6 +138,7 @@ class World {
   std::vector<Timed> timedDestroys_;
   bool anyDestroyed_ = false;
   uint64_t transformCounter_ = 0;
+  uint64_t structureVersion_ = 0;
   std::vector<Object*> moved_;
 };
 

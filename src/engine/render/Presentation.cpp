@@ -201,7 +201,7 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
   }
 
   const Vec2 canvasSize = CanvasSizeOf(w.services().display);
-  ui::ForEachInDrawOrder(w, [&](Object& o) { AddInterface(o, sprites, canvasSize, list); });
+  for (Object* o : ui::DrawOrderOf(w).objects) AddInterface(*o, sprites, canvasSize, list);
   return list;
 }
 

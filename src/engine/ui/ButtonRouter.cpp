@@ -71,10 +71,8 @@ void ButtonRouter::Down(World& w, int finger, Vec2 at) {
   // A finger that never reported lifting lets go of what it held before it presses again.
   if (held_.count(finger)) Release(w, finger, false);
   Object* top = nullptr;
-  ForEachInDrawOrder(w, [&](Object& o) {
-    const Button* b = o.Get<Button>();
-    if (b && b->interactable && Inside(w, o, at)) top = &o;
-  });
+  for (Object* o : DrawOrderOf(w).buttons)
+    if (o->Get<Button>()->interactable && Inside(w, *o, at)) top = o;
   if (top) Press(w, finger, *top);
 }
 

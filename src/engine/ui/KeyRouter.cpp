@@ -22,15 +22,6 @@ namespace {
 
 using input::Key;
 
-// The focus groups shown, in draw order: the last is on top.
-std::vector<Object*> ShownGroups(const World& w) {
-  std::vector<Object*> groups;
-  ForEachInDrawOrder(w, [&](Object& o) {
-    if (o.Get<FocusGroup>()) groups.push_back(&o);
-  });
-  return groups;
-}
-
 Object* Usable(const ObjectHandle& h) {
   Object* o = h.get();
   if (!o || o->destroyed() || !o->ActiveInHierarchy()) return nullptr;
@@ -110,9 +101,9 @@ bool HasKey(const Button& b, Key key) {
   return std::find(b.keys.begin(), b.keys.end(), std::string(input::KeyName(key))) != b.keys.end();
 }
 
-// PlaceFocusHighlights over the groups shown now, in draw order.
-void PlaceHighlights(World& w, const std::vector<Object*>& groups) {
-  const bool shown = FocusShown(w);
+// PlaceFocusHighlights over the groups shown now, in draw order. Showing or hiding a highlight
+// changes no group: the list is not gathered again on the way.
+void PlaceHighlights(World& w, const std::vector<Object*>& groups, bool shown) {
   for (Object* o : groups) {
     FocusGroup& g = *o->Get<FocusGroup>();
     Object* highlight = g.highlight.get();
@@ -134,28 +125,37 @@ void PlaceHighlights(World& w, const std::vector<Object*>& groups) {
 
 }  // namespace
 
-FocusGroup* KeyRouter::Top(const World& w) const {
-  const std::vector<Object*> groups = ShownGroups(w);
+CanvasOrder& KeyRouter::Order(World& w) {
+  if (!order_) order_ = &CanvasOrder::Of(w);
+  return *order_;
+}
+
+FocusGroup* KeyRouter::Top(World& w) {
+  const std::vector<Object*>& groups = Order(w).Now(w).focusGroups;
   return groups.empty() ? nullptr : groups.back()->Get<FocusGroup>();
 }
 
 void KeyRouter::Route(World& w, input::InputState& in) {
   NoticeHands(in, *hands_);
-  const std::vector<Object*> groups = ShownGroups(w);
-  // A group hidden since the last frame starts on its first button when it is shown again.
-  for (const ObjectHandle& h : shown_) {
-    Object* o = h.get();
-    if (o && std::find(groups.begin(), groups.end(), o) == groups.end())
-      if (auto* g = o->Get<FocusGroup>()) g->focused = 0;
+  const DrawOrder& order = Order(w).Now(w);
+  // A group hidden since the last frame starts on its first button when it is shown again. The
+  // draw order not gathered again since: the same groups are shown.
+  if (order.generation != shownGeneration_) {
+    for (const ObjectHandle& h : shown_) {
+      Object* o = h.get();
+      if (o && std::find(order.focusGroups.begin(), order.focusGroups.end(), o) ==
+                   order.focusGroups.end())
+        if (auto* g = o->Get<FocusGroup>()) g->focused = 0;
+    }
+    shown_.clear();
+    for (Object* o : order.focusGroups) shown_.push_back(o->handle());
+    shownGeneration_ = order.generation;
   }
-  shown_.clear();
-  for (Object* o : groups) shown_.push_back(o->handle());
-  // Only a tap or a back action can change what is shown before the highlights are placed.
-  bool acted = false;
 
-  if (!groups.empty()) {
-    const ObjectHandle top = groups.back()->handle();
-    FocusGroup& g = *groups.back()->Get<FocusGroup>();
+  if (!order.focusGroups.empty()) {
+    // Taken before a tap, which may change what is shown.
+    const ObjectHandle top = order.focusGroups.back()->handle();
+    FocusGroup& g = *order.focusGroups.back()->Get<FocusGroup>();
     const struct {
       Key key, alternative;
       Vec2 way;
@@ -171,10 +171,7 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     const bool enter = Take(in, Key::Enter);
     const bool space = Take(in, Key::Space);
     if (enter || space) {
-      if (Object* o = Focused(g)) {
-        RouterOf(w).Tap(w, *o);
-        acted = true;
-      }
+      if (Object* o = Focused(g)) RouterOf(w).Tap(w, *o);
     }
     // The tap may have hidden the group, or ended it with its scene.
     Object* still = top.get();
@@ -182,24 +179,24 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     if (back && !back->onBack.empty() && Take(in, Key::Escape)) {
       const std::vector<std::string> calls = back->onBack;
       for (const std::string& call : calls) RunButtonCall(w, call);
-      acted = true;
     }
   }
 
   for (int k = 0; k < input::kKeyCount; ++k) {
     const Key key = static_cast<Key>(k);
     if (!in.KeyDown(key)) continue;
+    // Looked up again for each key: the last key's tap may have changed what is shown.
     Object* top = nullptr;
-    ForEachInDrawOrder(w, [&](Object& o) {
-      const Button* b = o.Get<Button>();
-      if (b && b->interactable && HasKey(*b, key)) top = &o;
-    });
+    for (Object* o : Order(w).Now(w).buttons) {
+      const Button* b = o->Get<Button>();
+      if (b->interactable && HasKey(*b, key)) top = o;
+    }
     if (!top) continue;
     in.SetKeyDown(key, false);
     RouterOf(w).Tap(w, *top);
-    acted = true;
   }
-  PlaceHighlights(w, acted ? ShownGroups(w) : groups);
+  // The groups shown now: a tap or a back action may have changed them.
+  PlaceHighlights(w, Order(w).Now(w).focusGroups, hands_->keys);
 }
 
 void RouteKeys(World& w, input::InputState& input) {
@@ -214,7 +211,7 @@ bool FocusShown(const World& w) {
 }
 
 void PlaceFocusHighlights(World& w) {
-  PlaceHighlights(w, ShownGroups(w));
+  PlaceHighlights(w, DrawOrderOf(w).focusGroups, FocusShown(w));
 }
 
 }  // namespace engine::ui

@@ -9,6 +9,7 @@
 // The focus is drawn only for a player who works the game by keys or a pad: the highlight shows
 // once a key goes down and hides when a finger or the mouse goes down, and that lasts from scene
 // to scene. Hidden or not, the focus moves and Enter presses it the same way.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class InputState;
 
 namespace engine::ui {
 
+class CanvasOrder;
 class FocusGroup;
 
 // Whether the last of the player's presses was a key's (a pad's buttons arrive as keys) rather
@@ -36,12 +38,16 @@ class KeyRouter : public WorldSystem {
 
   void Route(World& w, input::InputState& input);
   // The focus group that has the keys now, or null.
-  FocusGroup* Top(const World& w) const;
+  FocusGroup* Top(World& w);
   bool KeysInUse() const { return hands_->keys; }
 
  private:
+  CanvasOrder& Order(World& w);
+
   std::shared_ptr<KeysOrTouch> hands_;
+  CanvasOrder* order_ = nullptr;     // the world's, found once
   std::vector<ObjectHandle> shown_;  // the groups shown at the last routing
+  uint64_t shownGeneration_ = 0;     // the draw order's gathering they came from
 };
 
 // Routes through the world's KeyRouter, adding one (that knows of no key yet) on first use.
