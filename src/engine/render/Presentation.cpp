@@ -1,6 +1,7 @@
 #include "engine/render/Presentation.h"
 
 #include "engine/core/Display.h"
+#include "engine/core/KindList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
@@ -172,10 +173,9 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
 }  // namespace
 
 void AdvanceAnimators(World& w, float dt) {
-  // Few objects have an animator: the kind is the cheaper question, asked first.
-  for (Object* o : w.objects())
-    for (const auto& c : o->components())
-      if (auto* animator = As<Animator>(c.get()); animator && Shown(*o)) animator->Advance(dt);
+  // An animator changes no object, so the list holds through the walk.
+  for (Animator* animator : KindList<Animator>::Of(w))
+    if (Shown(animator->object())) animator->Advance(dt);
 }
 
 DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) {

@@ -2,7 +2,9 @@
 // states run, and how view points map to the world.
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
@@ -116,6 +118,31 @@ TEST_F(SpriteComponentsTest, AnimatorsOfInactiveObjectsStandStill) {
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(animator.stateTime, 0);
   EXPECT_EQ(Shown(), "things/climb1");
+}
+
+TEST_F(SpriteComponentsTest, AnAnimatorMadeInPlayRunsFromTheNextFrameAndOneGoneIsLeftOut) {
+  engine::Object& late = world().NewObject("Late");
+  world().Add<SpriteRenderer>(late);
+  auto& animator = world().Add<Animator>(late);
+  animator.states.resize(1);
+  animator.states[0].path = "things/climb";
+  world().Enter(late);
+  Frames(9);
+  EXPECT_EQ(late.Get<SpriteRenderer>()->sprite.path, "things/climb2");
+  EXPECT_NEAR(animator.stateTime, 9 * kFrame, 1e-4);
+  // Hidden it stands still, shown again it runs on.
+  late.SetActive(false);
+  Frames(30);
+  EXPECT_NEAR(animator.stateTime, 9 * kFrame, 1e-4);
+  late.SetActive(true);
+  Frames(6);
+  EXPECT_EQ(late.Get<SpriteRenderer>()->sprite.path, "things/climb3");
+  // Once it is gone the others run on.
+  auto& climber = Get<Animator>("Climber");
+  const float before = climber.stateTime;
+  world().Destroy(late);
+  Frames(2);
+  EXPECT_NEAR(climber.stateTime, before + 2 * kFrame, 1e-4);
 }
 
 TEST_F(SpriteComponentsTest, MainCameraIsTheTaggedOneElseTheFirst) {
