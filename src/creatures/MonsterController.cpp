@@ -21,6 +21,7 @@ void MonsterController::Start() {
   rb = object().Get<engine::physics::RigidBody>();
   speed = kWalkSpeed;
   startY = object().Position().y;
+  groundMask_ = engine::physics::LayerMaskOf(world(), {"Ground"});
 }
 
 float MonsterController::VerticalVelocity() const {
@@ -101,10 +102,9 @@ void MonsterController::Movement() {
     } else {
       const engine::Vec3 p = object().Position();
       const float f = object().localScale().x >= 0 ? 1.0f : -1.0f;
-      const uint32_t ground = engine::physics::LayerMaskOf(world(), {"Ground"});
       auto groundBelow = [&](float behind) {
         return engine::physics::Raycast(world(), {p.x - behind * f, p.y}, {0, -1}, kProbeLength,
-                                        ground)
+                                        groundMask_)
             .has_value();
       };
       // The far probe only matters when the near one finds nothing.

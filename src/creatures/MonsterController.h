@@ -5,6 +5,8 @@
 // off the side and comes back healthy on its own floor from the other side.
 //
 // Facing: a horizontal scale of 1 walks left (the sprite is drawn facing left), -1 walks right.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
@@ -81,6 +83,8 @@ class MonsterController : public engine::Behaviour {
   void Movement();
 
  private:
+  // The "Ground" layer's bit, looked up once at start.
+  uint32_t groundMask_ = 0;
   float VerticalVelocity() const;
   void SetCollider(bool on);
   void Turn();

@@ -43,17 +43,16 @@ bool IcePart::IsIce(const std::string& tileName) {
 void IcePart::Start() {
   collider = object().Get<engine::physics::BoxCollider>();
   sound = world().FindOfKind<SoundManager>();
+  groundMask_ = engine::physics::LayerMaskOf(world(), {"Ground"});
 }
 
 bool IcePart::Probe(engine::Vec2 from) const {
-  return engine::physics::Raycast(world(), from, {0, -1}, kProbe,
-                                  engine::physics::LayerMaskOf(world(), {"Ground"}))
-      .has_value();
+  return engine::physics::Raycast(world(), from, {0, -1}, kProbe, groundMask_).has_value();
 }
 
 void IcePart::CaptureReference(const engine::Rect& b) {
-  const auto hit = engine::physics::Raycast(world(), {b.Center().x, b.MinY()}, {0, -1}, kProbe,
-                                            engine::physics::LayerMaskOf(world(), {"Ground"}));
+  const auto hit =
+      engine::physics::Raycast(world(), {b.Center().x, b.MinY()}, {0, -1}, kProbe, groundMask_);
   if (!hit || !hit->object) return;
   auto* hitMap = hit->object->Get<engine::tiles::TileMap>();
   if (!hitMap) return;

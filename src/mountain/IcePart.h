@@ -4,6 +4,7 @@
 // of the family it first stood on, then disappears. The climber's hammer breaks it for points.
 //
 // Facing: a horizontal scale of 1 slides toward -x, -1 toward +x.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ class IcePart : public engine::Behaviour {
   static bool IsIce(const std::string& tileName);
 
  private:
+  // The "Ground" layer's bit, looked up once at start.
+  uint32_t groundMask_ = 0;
   bool Probe(engine::Vec2 from) const;
   void CaptureReference(const engine::Rect& b);
   // Paints `cells` cells of the hole that the leading edge, now at x = `lead`, has moved over.
