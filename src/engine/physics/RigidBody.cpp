@@ -19,20 +19,28 @@ PhysicsScene* RigidBody::scene() const {
   return world().system<PhysicsScene>();
 }
 
-Vec2 RigidBody::velocity() const {
+RigidBody::Link RigidBody::Linked() const {
+  if (registeredScene_) return {registeredScene_, registeredId_};
   PhysicsScene* s = scene();
-  return s ? s->physics().Velocity(s->BodyOf(*this)) : lastVelocity;
+  return {s, s ? s->BodyOf(*this) : BodyId{}};
+}
+
+Vec2 RigidBody::velocity() const {
+  const Link l = Linked();
+  return l.scene ? l.scene->physics().Velocity(l.id) : lastVelocity;
 }
 
 void RigidBody::SetVelocity(Vec2 v) {
   lastVelocity = v;
-  if (PhysicsScene* s = scene()) s->physics().SetVelocity(s->BodyOf(*this), v);
+  const Link l = Linked();
+  if (l.scene) l.scene->physics().SetVelocity(l.id, v);
 }
 
 void RigidBody::AddImpulse(Vec2 impulse) {
-  if (PhysicsScene* s = scene()) {
-    s->physics().ApplyImpulse(s->BodyOf(*this), impulse);
-    lastVelocity = s->physics().Velocity(s->BodyOf(*this));
+  const Link l = Linked();
+  if (l.scene) {
+    l.scene->physics().ApplyImpulse(l.id, impulse);
+    lastVelocity = l.scene->physics().Velocity(l.id);
   }
 }
 
@@ -50,10 +58,17 @@ void RigidBody::SetConstraints(Constraints c) {
 }
 
 void RigidBody::OnEnterWorld() {
-  if (PhysicsScene* s = scene()) s->AddBody(*this);
+  PhysicsScene* s = scene();
+  if (!s) return;
+  s->AddBody(*this);
+  // A scene's systems stay for its lifetime, and only leaving the world unregisters the body.
+  registeredScene_ = s;
+  registeredId_ = s->BodyOf(*this);
 }
 
 void RigidBody::OnLeaveWorld() {
+  registeredScene_ = nullptr;
+  registeredId_ = BodyId{};
   if (PhysicsScene* s = scene()) s->RemoveBody(*this);
 }
 

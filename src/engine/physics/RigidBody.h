@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/BodyType.h"
 #include "engine/physics/Constraints.h"
+#include "engine/physics/Ids.h"
 
 namespace engine::physics {
 
@@ -42,6 +43,18 @@ class RigidBody : public Component {
 
  private:
   PhysicsScene* scene() const;
+  // The scene this body is registered with and its id there; the scene alone (and no id) while
+  // it is not registered.
+  struct Link {
+    PhysicsScene* scene;
+    BodyId id;
+  };
+  Link Linked() const;
+
+  // Set from entering the world until leaving it, where the registration cannot change, so the
+  // accessors called every frame need not look the scene and the body up.
+  PhysicsScene* registeredScene_ = nullptr;
+  BodyId registeredId_;
 };
 
 }  // namespace engine::physics
