@@ -1,6 +1,8 @@
 #include "player/Player.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "creatures/Timer.h"
 #include "engine/core/Kinds.h"
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/tiles/TileLayer.h"
 
 FP_REGISTER_KIND(game::Player)
 
@@ -39,6 +42,14 @@ constexpr float kDarkenRate = 2.0f;
 TileMap* MapOf(engine::World& w, const char* name) {
   engine::Object* o = w.Find(name);
   return o ? o->Get<TileMap>() : nullptr;
+}
+
+// Whether a row of a tile layer (its cells by ascending x) holds a tile in column x.
+bool RowHolds(std::span<const engine::tiles::RowEntry> row, int32_t x) {
+  const auto at =
+      std::lower_bound(row.begin(), row.end(), x,
+                       [](const engine::tiles::RowEntry& e, int32_t v) { return e.x < v; });
+  return at != row.end() && at->x == x;
 }
 
 const engine::input::InputState& InputOf(const engine::Services& s) {
@@ -173,16 +184,22 @@ void Player::Update() {
 
 void Player::UpdateRespawnPoint() {
   currentPosTracker = object().Position();
+  // The maps of a level share one grid: the climber's cell is found once for each grid.
+  const engine::tiles::Grid* grid = nullptr;
+  engine::Int3 cell;
   for (auto& entry : allMaps) {
     TileMap* map = entry.get();
     if (!map) continue;
-    const engine::Int3 cell = map->WorldToCell(currentPosTracker);
+    if (!grid || map->grid() != grid) {
+      grid = map->grid();
+      cell = map->WorldToCell(currentPosTracker);
+    }
     // Ground three rows down, under the climber or one column to either side.
-    const int32_t below = cell.y - 3;
+    const std::span<const engine::tiles::RowEntry> below = map->Layer().Row(cell.y - 3);
     int32_t column = 0;
     bool found = false;
     for (int32_t dx : {0, -1, 1}) {
-      if (map->HasTile(engine::Int3{cell.x + dx, below, 0})) {
+      if (RowHolds(below, cell.x + dx)) {
         column = cell.x + dx;
         found = true;
         break;
