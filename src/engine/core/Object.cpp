@@ -100,10 +100,35 @@ uint64_t Object::TransformVersion() const {
   return v;
 }
 
-Affine Object::LocalToWorld() const {
-  Affine m = Affine::From(local_);
-  for (const Object* p = parent_; p; p = p->parent_) m = Affine::From(p->local_) * m;
-  return m;
+const Affine& Object::LocalAffine() const {
+  // Every change of local_ takes a new version.
+  if (localAffineVersion_ != transformVersion_) {
+    localAffine_ = Affine::From(local_);
+    localAffineVersion_ = transformVersion_;
+  }
+  return localAffine_;
+}
+
+const Affine& Object::LocalToWorld() const {
+  const uint64_t v = TransformVersion();
+  if (worldAffineVersion_ != v) {
+    // Composed from this object up, as it always was: reusing the parent's world map would
+    // associate the products the other way and round differently.
+    Affine m = LocalAffine();
+    for (const Object* p = parent_; p; p = p->parent_) m = p->LocalAffine() * m;
+    worldAffine_ = m;
+    worldAffineVersion_ = v;
+  }
+  return worldAffine_;
+}
+
+float Object::Rotation() const {
+  const uint64_t v = TransformVersion();
+  if (worldRotationVersion_ != v) {
+    worldRotation_ = LocalToWorld().RotationDegrees();
+    worldRotationVersion_ = v;
+  }
+  return worldRotation_;
 }
 
 Vec3 Object::Position() const {

@@ -57,13 +57,15 @@ class Object {
   Vec3 localPosition() const { return local_.position; }
   Vec3 localScale() const { return local_.scale; }
 
-  // World placement.
-  Affine LocalToWorld() const;
+  // World placement. Worked out once per change of this object's or an ancestor's placement
+  // (TransformVersion), in the same order of operations every time, so a cached value has the
+  // very bits a fresh one would.
+  const Affine& LocalToWorld() const;
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
   Vec3 LossyScale() const { return LocalToWorld().LossyScale(); }
-  float Rotation() const { return LocalToWorld().RotationDegrees(); }
+  float Rotation() const;
   // Adds to the local rotation about z.
   void Rotate(float degrees) { SetLocalRotation(local_.rotation + degrees); }
   // Increases whenever this object's or an ancestor's placement changes.
@@ -89,6 +91,7 @@ class Object {
   friend class SceneBuilder;
   Object(World& w, uint64_t id);
   void MarkTransformChanged();
+  const Affine& LocalAffine() const;
 
   World* world_;
   uint64_t id_;
@@ -102,6 +105,13 @@ class Object {
   std::vector<Object*> children_;
   Transform local_;
   uint64_t transformVersion_ = 0;
+  // Caches of the placement maps, each with the version it was made from (0: none yet).
+  mutable Affine localAffine_;
+  mutable uint64_t localAffineVersion_ = 0;
+  mutable Affine worldAffine_;
+  mutable uint64_t worldAffineVersion_ = 0;
+  mutable float worldRotation_ = 0;
+  mutable uint64_t worldRotationVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -97,6 +97,8 @@ void SceneBuilder::ApplyPlacement(Object& o, const json& obj, const std::string&
     if (!it->is_number()) throw SceneError(file, path, "rotation", "expected a number");
     o.local_.rotation = ReadFloat(*it, file, path, "rotation");
   }
+  // A template's root is placed after its children were built (and their placements cached).
+  o.transformVersion_ = world_.NextTransformVersion();
   CheckReach(o, file, path);
 }
 
