@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/World.h"
 
@@ -100,12 +101,29 @@ uint64_t Object::TransformVersion() const {
   return v;
 }
 
+namespace {
+// Bit for bit, as -0 and 0 give different signs through sin and atan2.
+bool SameBits(const void* a, const void* b, size_t n) {
+  return std::memcmp(a, b, n) == 0;
+}
+}  // namespace
+
 const Affine& Object::LocalAffine() const {
   // Every change of local_ takes a new version.
-  if (localAffineVersion_ != transformVersion_) {
+  if (localAffineVersion_ == transformVersion_) return localAffine_;
+  if (localAffineVersion_ != 0 &&
+      SameBits(&localAffineRotation_, &local_.rotation, sizeof(float)) &&
+      SameBits(&localAffineScale_, &local_.scale, sizeof(Vec3))) {
+    // Only moved: Affine::From takes the translation as it is.
+    localAffine_.tx = local_.position.x;
+    localAffine_.ty = local_.position.y;
+    localAffine_.tz = local_.position.z;
+  } else {
     localAffine_ = Affine::From(local_);
-    localAffineVersion_ = transformVersion_;
+    localAffineRotation_ = local_.rotation;
+    localAffineScale_ = local_.scale;
   }
+  localAffineVersion_ = transformVersion_;
   return localAffine_;
 }
 
@@ -124,10 +142,15 @@ const Affine& Object::LocalToWorld() const {
 
 float Object::Rotation() const {
   const uint64_t v = TransformVersion();
-  if (worldRotationVersion_ != v) {
-    worldRotation_ = LocalToWorld().RotationDegrees();
-    worldRotationVersion_ = v;
+  if (worldRotationVersion_ == v) return worldRotation_;
+  // The rotation depends on the map's a, b, c and d alone.
+  const Affine& m = LocalToWorld();
+  const float from[4] = {m.a, m.b, m.c, m.d};
+  if (worldRotationVersion_ == 0 || !SameBits(from, worldRotationFrom_, sizeof from)) {
+    worldRotation_ = m.RotationDegrees();
+    std::memcpy(worldRotationFrom_, from, sizeof from);
   }
+  worldRotationVersion_ = v;
   return worldRotation_;
 }
 

@@ -105,13 +105,18 @@ class Object {
   std::vector<Object*> children_;
   Transform local_;
   uint64_t transformVersion_ = 0;
-  // Caches of the placement maps, each with the version it was made from (0: none yet).
+  // Caches of the placement maps, each with the version it was made from (0: none yet). Most
+  // changes only move an object: the turn and scale they were worked out from are kept too, so
+  // the sines, cosines and arc tangents are taken again only when those bits change.
   mutable Affine localAffine_;
   mutable uint64_t localAffineVersion_ = 0;
+  mutable float localAffineRotation_ = 0;
+  mutable Vec3 localAffineScale_;
   mutable Affine worldAffine_;
   mutable uint64_t worldAffineVersion_ = 0;
   mutable float worldRotation_ = 0;
   mutable uint64_t worldRotationVersion_ = 0;
+  mutable float worldRotationFrom_[4] = {};  // the world map's a, b, c, d it came from
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -40,6 +40,10 @@ TEST(PlacementCache, FollowsEveryChangeUpTheHierarchy) {
   leaf.SetLocalPosition({0.3f, 0.7f, 0});
   mid.SetLocalPosition({1.1f, -0.2f, 0});
   ExpectFresh(leaf, "first look");
+  top.SetLocalRotation(-0.0f);
+  ExpectFresh(leaf, "the top turned by minus nothing");
+  leaf.SetLocalPosition({0.4f, 0.7f, 0});
+  ExpectFresh(leaf, "the leaf moved");
 
   top.SetLocalRotation(33.3f);
   ExpectFresh(leaf, "the top turned");
