@@ -69,8 +69,17 @@ ColliderId PhysicsScene::ColliderOf(const BoxCollider& c) const {
 }
 
 Object* PhysicsScene::ObjectOf(Owner owner) const {
-  auto it = owners_.find(owner);
-  return it == owners_.end() ? nullptr : it->second.get();
+  return owner < owners_.size() ? owners_[owner].get() : nullptr;
+}
+
+void PhysicsScene::SetOwner(const Object& o) {
+  if (o.id() >= owners_.size()) owners_.resize(o.id() + 1);
+  owners_[o.id()] = o.handle();
+}
+
+PhysicsScene::BodyEntry*& PhysicsScene::FirstBodyOn(const Object& o) {
+  if (o.id() >= bodyOfObject_.size()) bodyOfObject_.resize(o.id() + 1, nullptr);
+  return bodyOfObject_[o.id()];
 }
 
 void PhysicsScene::AddBody(RigidBody& rb) {
@@ -97,7 +106,7 @@ void PhysicsScene::AddBody(RigidBody& rb) {
   e.syncedVersion = o.TransformVersion();
   BodyEntry* stored = &bodies_.emplace(&rb, e).first->second;
   bodyOrder_.push_back(stored);
-  BodyEntry*& first = bodyOfObject_[&o];
+  BodyEntry*& first = FirstBodyOn(o);
   stored->nextOnObject = first;
   first = stored;
   if (!o.ActiveInHierarchy()) ActivityChanged(o);
@@ -108,12 +117,9 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
   if (it == bodies_.end()) return;
   physics_.DestroyBody(it->second.id);
   BodyEntry* gone = &it->second;
-  if (auto on = bodyOfObject_.find(&rb.object()); on != bodyOfObject_.end()) {
-    BodyEntry** link = &on->second;
-    while (*link && *link != gone) link = &(*link)->nextOnObject;
-    if (*link) *link = gone->nextOnObject;
-    if (!on->second) bodyOfObject_.erase(on);
-  }
+  BodyEntry** link = &FirstBodyOn(rb.object());
+  while (*link && *link != gone) link = &(*link)->nextOnObject;
+  if (*link) *link = gone->nextOnObject;
   std::erase(bodyOrder_, gone);
   std::erase(placeQueue_, &it->second);
   bodies_.erase(it);
@@ -170,7 +176,7 @@ void PhysicsScene::AddCollider(BoxCollider& c) {
   e.shapeSize = c.size;
   e.shapeOffset = c.offset;
   e.id = physics_.AddBox(e.body, shape);
-  owners_[o.id()] = o.handle();
+  SetOwner(o);
   colliderOrder_.push_back(&colliders_.emplace(&c, e).first->second);
 }
 
@@ -223,7 +229,7 @@ void PhysicsScene::AddTileMap(tiles::TileMap& map) {
   e.map = &map;
   e.object = map.object().handle();
   e.rows = &physics_.CreateTileRows(def);
-  owners_[map.object().id()] = map.object().handle();
+  SetOwner(map.object());
   // Every row of a fresh map is new to the collider.
   const tiles::TileLayer& layer = map.Layer();
   for (int32_t y : layer.RowIndices()) {
@@ -268,8 +274,8 @@ void PhysicsScene::QueueBodiesUnder(Object& moved) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    if (auto it = bodyOfObject_.find(o); it != bodyOfObject_.end()) {
-      for (BodyEntry* e = it->second; e; e = e->nextOnObject) {
+    if (o->id() < bodyOfObject_.size()) {
+      for (BodyEntry* e = bodyOfObject_[o->id()]; e; e = e->nextOnObject) {
         if (e->queued) continue;
         e->queued = true;
         placeQueue_.push_back(e);

@@ -10,7 +10,6 @@
 // body ended.
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -95,12 +94,15 @@ class PhysicsScene : public WorldSystem {
   void ReadBackBodies();
   void SyncTiles();
   void Deliver(const std::vector<ContactEvent>& events);
+  void SetOwner(const Object& o);
+  BodyEntry*& FirstBodyOn(const Object& o);
 
   World& world_;
   PhysicsWorld physics_;
   std::map<const RigidBody*, BodyEntry> bodies_;
   std::vector<BodyEntry*> bodyOrder_;  // creation order, for deterministic sync
-  std::unordered_map<const Object*, BodyEntry*> bodyOfObject_;
+  // By object id (ids are creation serials, never reused): the first body on the object.
+  std::vector<BodyEntry*> bodyOfObject_;
   uint64_t nextBodySerial_ = 0;
   std::map<const BoxCollider*, ColliderEntry> colliders_;
   std::vector<ColliderEntry*> colliderOrder_;
@@ -108,7 +110,7 @@ class PhysicsScene : public WorldSystem {
   std::vector<BodyEntry*> placeQueue_;  // scratch: bodies that may have been moved by code
   std::vector<Object*> underMoved_;     // scratch: objects left to visit under a moved one
   std::vector<TileEntry> tileMaps_;
-  std::unordered_map<Owner, ObjectHandle> owners_;
+  std::vector<ObjectHandle> owners_;  // by owner (object) id
 };
 
 // Makes the physics scene of a fresh world (the app calls this when a scene is created).
