@@ -79,17 +79,18 @@ class World {
   // order) are gathered again only when it has moved.
   uint64_t StructureVersion() const { return structureVersion_; }
 
-  // Per-scene systems, one of each type.
+  // Per-scene systems, one of each type, found by the exact type they were added as: looked up
+  // many times a frame, where a dynamic_cast over every system cost more than most of the work.
   template <class T>
   T* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (const AddedSystem& s : systems_)
+      if (s.type == &kSystemType<T>) return static_cast<T*>(s.system.get());
     return nullptr;
   }
   template <class T>
   T& AddSystem(std::unique_ptr<T> s) {
     T& ref = *s;
-    systems_.push_back(std::move(s));
+    systems_.push_back({&kSystemType<T>, std::move(s)});
     return ref;
   }
 
@@ -119,8 +120,15 @@ class World {
 
   std::string sceneName_;
   Services& services_;
+  // One address per system type.
+  template <class T>
+  static constexpr char kSystemType = 0;
+  struct AddedSystem {
+    const char* type;
+    std::unique_ptr<WorldSystem> system;
+  };
   // Declared before the objects so that they outlive every object's leave-world hook.
-  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<AddedSystem> systems_;
   const SchedulerClock& clock_;
   Scheduler scheduler_;
   uint64_t nextId_ = 1;
