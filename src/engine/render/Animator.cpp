@@ -32,17 +32,31 @@ void Animator::Play(const std::string& stateName) {
   Advance(0);
 }
 
-void Animator::Advance(float seconds) {
+const AnimationClip* Animator::PlayingClip() {
+  const SpriteLibrary* library = services().sprites;
+  if (clip_ && clipLibrary_ == library && clipState_ == state) return clip_;
+  if (library != clipLibrary_) shownFrame_ = nullptr;  // its frames are other frames
   const ClipRef* ref = StateClip(states, state);
-  if (!ref) return;
+  // A clip once found stays what the library finds for that reference.
+  clip_ = ref && library ? library->FindClip(ref->path) : nullptr;
+  clipState_ = state;
+  clipLibrary_ = library;
+  return clip_;
+}
+
+void Animator::Advance(float seconds) {
+  const AnimationClip* clip = PlayingClip();
+  if (!clip && !HasState(state)) return;
   stateTime += seconds * speed;
   if (stateTime < 0) stateTime = 0;
-  const SpriteLibrary* library = services().sprites;
-  const AnimationClip* clip = library ? library->FindClip(ref->path) : nullptr;
   const SpriteFrame* frame = clip ? clip->FrameAt(stateTime) : nullptr;
   SpriteRenderer* renderer = object().Get<SpriteRenderer>();
   if (!frame || !renderer) return;
+  // Anyone may set the sprite: the same frame as last time is enough only while it still shows.
+  if (frame == shownFrame_ && renderer->sprite.path == shownReference_) return;
   if (!frame->IsReference(renderer->sprite.path)) renderer->SetSprite(frame->Reference());
+  shownFrame_ = frame;
+  shownReference_ = renderer->sprite.path;
 }
 
 void Animator::OnEnterWorld() {

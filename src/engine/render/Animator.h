@@ -11,6 +11,7 @@
 namespace engine::render {
 
 struct AnimationClip;
+struct SpriteFrame;
 
 class Animator : public Component {
   FP_KIND(Animator)
@@ -37,6 +38,19 @@ class Animator : public Component {
   void Advance(float seconds);
 
   void OnEnterWorld() override;
+
+ private:
+  // The clip of `state`, found again only when another state plays (or `state` is set by hand)
+  // or the sprites change: an animator advances every frame. `states` is configuration, read
+  // from the scene file before the animator enters the world.
+  const AnimationClip* PlayingClip();
+
+  std::string clipState_;                // the state `clip_` is the clip of
+  const void* clipLibrary_ = nullptr;    // the sprites it came from
+  const AnimationClip* clip_ = nullptr;  // none: not found, looked for again
+  // The frame last shown and its reference, to tell cheaply that the sprite still shows it.
+  const SpriteFrame* shownFrame_ = nullptr;
+  std::string shownReference_;
 };
 
 }  // namespace engine::render

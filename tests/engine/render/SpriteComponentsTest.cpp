@@ -120,6 +120,23 @@ TEST_F(SpriteComponentsTest, AnimatorsOfInactiveObjectsStandStill) {
   EXPECT_EQ(Shown(), "things/climb1");
 }
 
+TEST_F(SpriteComponentsTest, AStateOrASpriteSetByHandIsFollowedOnTheNextFrame) {
+  auto& animator = Get<Animator>("Climber");
+  auto& sprite = Get<SpriteRenderer>("Climber");
+  animator.Play("climb");
+  Frames(9);
+  ASSERT_EQ(Shown(), "things/climb2");
+  // Another sprite set over the animation lasts until the animator's next frame.
+  sprite.SetSprite("things/pin");
+  Frame();
+  EXPECT_EQ(Shown(), "things/climb2");
+  // A state named by hand, not played, runs from the time it finds.
+  animator.state = "fall";
+  animator.stateTime = 0;
+  Frame();
+  EXPECT_EQ(Shown(), "things/climb3");
+}
+
 TEST_F(SpriteComponentsTest, AnAnimatorMadeInPlayRunsFromTheNextFrameAndOneGoneIsLeftOut) {
   engine::Object& late = world().NewObject("Late");
   world().Add<SpriteRenderer>(late);
