@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Behaviour.h"
@@ -125,22 +126,35 @@ void PhysicsScene::RemoveBody(RigidBody& rb) {
   bodies_.erase(it);
 }
 
-BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject) const {
-  const Affine m = c.object().LocalToWorld();
+BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject, ShapeTurn& turn) {
+  const Affine& m = c.object().LocalToWorld();
   const Vec3 center = m.Apply({c.offset.x, c.offset.y, 0});
-  Vec2 ex = m.ApplyVector({c.size.x * 0.5f, 0});
-  const Vec2 ey = m.ApplyVector({0, c.size.y * 0.5f});
-  if (ex.x < 0) ex = ex * -1.0f;  // a mirrored box is the same box
   const Vec3 bp = bodyObject.Position();
   const float bodyAngle = bodyObject.Rotation() * kDegToRad;
-  const float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
+  const float linear[4] = {m.a, m.b, m.c, m.d};
+  if (!turn.made || std::memcmp(linear, turn.linear, sizeof linear) != 0 ||
+      std::memcmp(&c.size, &turn.size, sizeof(Vec2)) != 0 ||
+      std::memcmp(&bodyAngle, &turn.bodyAngle, sizeof(float)) != 0) {
+    Vec2 ex = m.ApplyVector({c.size.x * 0.5f, 0});
+    const Vec2 ey = m.ApplyVector({0, c.size.y * 0.5f});
+    if (ex.x < 0) ex = ex * -1.0f;  // a mirrored box is the same box
+    turn.made = true;
+    std::memcpy(turn.linear, linear, sizeof linear);
+    turn.size = c.size;
+    turn.bodyAngle = bodyAngle;
+    turn.halfSize = {std::max(ex.Length(), 1e-4f), std::max(ey.Length(), 1e-4f)};
+    float angle = std::atan2(ex.y, ex.x) - bodyAngle;
+    if (std::fabs(angle) < 1e-6f) angle = 0;
+    turn.angle = angle;
+    turn.cs = std::cos(-bodyAngle);
+    turn.sn = std::sin(-bodyAngle);
+  }
+  const float cs = turn.cs, sn = turn.sn;
   const Vec2 d{center.x - bp.x, center.y - bp.y};
   BoxDef def;
   def.center = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
-  def.halfSize = {std::max(ex.Length(), 1e-4f), std::max(ey.Length(), 1e-4f)};
-  float angle = std::atan2(ex.y, ex.x) - bodyAngle;
-  if (std::fabs(angle) < 1e-6f) angle = 0;
-  def.angle = angle;
+  def.halfSize = turn.halfSize;
+  def.angle = turn.angle;
   return def;
 }
 
@@ -164,7 +178,7 @@ void PhysicsScene::AddCollider(BoxCollider& c) {
     e.body = physics_.CreateBody(def);
     e.ownBody = true;
   }
-  BoxDef shape = ShapeOf(c, *bodyObject);
+  BoxDef shape = ShapeOf(c, *bodyObject, e.turn);
   shape.isTrigger = c.isTrigger;
   shape.oneWay = c.oneWay;
   shape.friction = c.friction;
@@ -329,7 +343,7 @@ void PhysicsScene::PlaceBodies() {
     } else if (RigidBody* rb = BodyFor(*o)) {
       bodyObject = &rb->object();
     }
-    BoxDef shape = ShapeOf(c, *bodyObject);
+    BoxDef shape = ShapeOf(c, *bodyObject, e.turn);
     if (!SameShape(shape, e.shape)) {
       physics_.SetBox(e.id, shape.center, shape.halfSize, shape.angle);
       e.shape.center = shape.center;

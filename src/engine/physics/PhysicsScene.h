@@ -68,6 +68,18 @@ class PhysicsScene : public WorldSystem {
     bool queued = false;                // in placeQueue_
     BodyEntry* nextOnObject = nullptr;  // another body on the same object (rare)
   };
+  // The parts of a collider's shape that depend on turns and scales alone (its half size, its
+  // angle in the body) and what they were worked out from, bit for bit: a collider that only
+  // moved with its body takes no square root, sine, cosine or arc tangent.
+  struct ShapeTurn {
+    bool made = false;
+    float linear[4] = {};  // the collider object's world a, b, c, d
+    Vec2 size;
+    float bodyAngle = 0;
+    Vec2 halfSize;
+    float angle = 0;
+    float cs = 1, sn = 0;  // of -bodyAngle
+  };
   struct ColliderEntry {
     BoxCollider* collider = nullptr;
     ObjectHandle object;
@@ -78,6 +90,7 @@ class PhysicsScene : public WorldSystem {
     // What the shape was last worked out from: while these stay, so does the shape.
     uint64_t shapeVersion = 0;
     Vec2 shapeSize, shapeOffset;
+    ShapeTurn turn;
   };
   struct TileEntry {
     tiles::TileMap* map = nullptr;
@@ -87,7 +100,7 @@ class PhysicsScene : public WorldSystem {
 
   BodyEntry* FindBody(const RigidBody& rb);
   RigidBody* BodyFor(Object& o) const;  // the nearest rigid body up the hierarchy
-  BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject) const;
+  static BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject, ShapeTurn& turn);
   void PlaceBodies();
   void PlaceMovedBodies();
   void QueueBodiesUnder(Object& moved);

@@ -137,6 +137,30 @@ TEST(PhysicsScene, MirroringABodyMirrorsItsChildColliders) {
   (void)hammer;
 }
 
+TEST(PhysicsScene, TurningOrResizingAChildColliderReshapesItsBox) {
+  // A collider's box in its body follows its own turn and size, and stays put in the body when
+  // the body turns.
+  PhysicsFixture f;
+  f.Frames(30);
+  auto* scene = f.world().system<engine::physics::PhysicsScene>();
+  auto* box = f.Named("Hammer").Get<engine::physics::BoxCollider>();
+  auto shape = [&] { return scene->physics().Box(scene->ColliderOf(*box)); };
+  constexpr float kQuarter = 1.5707964f;
+  f.Named("Hammer").SetLocalRotation(90);
+  f.Frames(2);
+  EXPECT_NEAR(std::abs(shape().angle), kQuarter, 1e-3f);  // a box turned either way
+  EXPECT_NEAR(shape().halfSize.x, 0.02f, 1e-5f);
+  box->size = {0.08f, 0.02f};
+  f.Frames(2);
+  EXPECT_NEAR(shape().halfSize.x, 0.04f, 1e-5f);
+  EXPECT_NEAR(shape().halfSize.y, 0.01f, 1e-5f);
+  f.Named("Rester").SetLocalRotation(30);
+  f.Frames(2);
+  EXPECT_NEAR(std::abs(shape().angle), kQuarter, 1e-3f);  // a box turned either way
+  EXPECT_NEAR(shape().center.x, 0.1f, 1e-3f);
+  EXPECT_NEAR(shape().center.y, 0.0f, 1e-3f);
+}
+
 TEST(PhysicsScene, TeleportsAndParentsKeepBodiesInStep) {
   PhysicsFixture f;
   f.Frames(30);
