@@ -125,14 +125,19 @@ void ContactTracker::Queue(ContactKind kind, const Pair& pair) {
 
 std::vector<ContactEvent> ContactTracker::Take() {
   std::vector<ContactEvent> all;
+  Take(all);
+  return all;
+}
+
+void ContactTracker::Take(std::vector<ContactEvent>& out) {
+  out.clear();
   std::size_t total = 0;
   for (const auto& list : queued_) total += list.size();
-  all.reserve(total);
+  out.reserve(total);
   for (auto& list : queued_) {
-    all.insert(all.end(), list.begin(), list.end());
+    out.insert(out.end(), list.begin(), list.end());
     list.clear();
   }
-  return all;
 }
 
 }  // namespace engine::physics

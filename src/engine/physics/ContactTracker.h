@@ -31,6 +31,7 @@ class ContactTracker {
   void EndPairsOf(ColliderId collider);
   // Every queued event, grouped by kind; the queue is emptied.
   std::vector<ContactEvent> Take();
+  void Take(std::vector<ContactEvent>& out);
 
  private:
   struct Pair {

@@ -371,9 +371,19 @@ void PhysicsScene::ReadBackBodies() {
   }
 }
 
+namespace {
+bool HasBehaviour(const Object& o) {
+  for (const auto& c : o.components())
+    if (c->AsBehaviour()) return true;
+  return false;
+}
+}  // namespace
+
 void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
   for (const ContactEvent& ev : events) {
     Object* self = ObjectOf(ev.owner);
+    // Most sides (tile maps, walls, pieces) have no behaviour to tell: nothing below would run.
+    if (!self || !HasBehaviour(*self)) continue;
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!self || !other || !self->ActiveInHierarchy()) continue;
@@ -397,10 +407,10 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
           b->OnTriggerExit(*other);
           break;
         case ContactKind::SolidStayed: {
-          Collision c;
-          c.other = other;
-          c.points.assign(ev.points.begin(), ev.points.begin() + ev.pointCount);
-          b->OnCollisionStay(c);
+          // One collision kept for every delivery: its points keep their room.
+          collision_.other = other;
+          collision_.points.assign(ev.points.begin(), ev.points.begin() + ev.pointCount);
+          b->OnCollisionStay(collision_);
           break;
         }
         case ContactKind::SolidEnded:
@@ -416,7 +426,8 @@ void PhysicsScene::Step(float dt) {
   SyncTiles();
   physics_.Step(dt);
   ReadBackBodies();
-  Deliver(physics_.TakeEvents());
+  physics_.TakeEvents(events_);
+  Deliver(events_);
 }
 
 void InstallPhysics(World& w) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxDef.h"
@@ -123,6 +124,8 @@ class PhysicsScene : public WorldSystem {
   std::vector<BodyEntry*> placeQueue_;  // scratch: bodies that may have been moved by code
   std::vector<Object*> underMoved_;     // scratch: objects left to visit under a moved one
   std::vector<TileEntry> tileMaps_;
+  std::vector<ContactEvent> events_;  // scratch: the events of the last step
+  Collision collision_;               // scratch: what a solid contact handler is shown
   std::vector<ObjectHandle> owners_;  // by owner (object) id
 };
 

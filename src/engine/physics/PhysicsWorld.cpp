@@ -387,11 +387,6 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   ApplyMass(bodies_.At(c->body), colliders_);
 }
 
-bool PhysicsWorld::IsEnabled(ColliderId id) const {
-  const ColliderRecord* c = FindCollider(id);
-  return c != nullptr && c->def.enabled;
-}
-
 void PhysicsWorld::SetBox(ColliderId id, Vec2 center, Vec2 halfSize, float angle) {
   ColliderRecord* c = FindCollider(id);
   if (c == nullptr || c->tiles != nullptr) return;

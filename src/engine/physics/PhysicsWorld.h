@@ -97,7 +97,10 @@ class PhysicsWorld {
   // Disabling ends the collider's contacts at once (events with the next TakeEvents) and takes it
   // out of queries; enabling puts it back, and its contacts begin again at the next step.
   void SetEnabled(ColliderId collider, bool enabled);
-  bool IsEnabled(ColliderId collider) const;
+  bool IsEnabled(ColliderId collider) const {
+    const ColliderRecord* c = colliders_.Find(collider.index, collider.generation);
+    return c != nullptr && c->def.enabled;
+  }
   // Reshapes a box in place (for instance when its owner is mirrored); its contacts carry on.
   void SetBox(ColliderId collider, Vec2 center, Vec2 halfSize, float angle = 0);
   // The collider's box as the game set it (center and half size in its body's frame).
@@ -126,6 +129,8 @@ class PhysicsWorld {
   // SolidStayed, SolidEnded; within a kind by collider ids, each pair as two events, one for each
   // side. Ends caused by disabling, removing or destroying come with the ends of the next step.
   std::vector<ContactEvent> TakeEvents();
+  // The same into a list kept by the caller, which keeps its room from step to step.
+  void TakeEvents(std::vector<ContactEvent>& out) { tracker_.Take(out); }
 
   // --- Queries -----------------------------------------------------------------------------
   // The closest hit on the ray, among colliders on the layers of `layerMask` (bit i = layer i),
