@@ -66,8 +66,10 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
     if (takeOld) {
       const Pair& gone = touching_[i++];
       Queue(gone.trigger ? ContactKind::TriggerLeft : ContactKind::SolidEnded, gone);
+      Count(gone, -1);
     } else if (takeNew) {
       const Pair& fresh = now[j++];
+      Count(fresh, +1);
       if (fresh.trigger) Queue(ContactKind::TriggerEntered, fresh);
       Queue(fresh.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, fresh);
     } else {
@@ -76,8 +78,6 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
       Queue(still.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, still);
     }
   }
-  for (const Pair& p : touching_) Count(p, -1);
-  for (const Pair& p : now) Count(p, +1);
   touching_.swap(now);
 }
 
