@@ -29,8 +29,10 @@ class Behaviour : public Component {
   virtual void Load() {}
   // Once, before the behaviour's first per-frame step (for a loaded scene: after every load step).
   virtual void Start() {}
-  // Every frame while the object is active in the hierarchy.
-  virtual void Update() {}
+  // Every frame while the object is active in the hierarchy. A kind without one is found out by
+  // this empty step, the first time it runs, and left out of the frame loop from then on (an
+  // override never calls it).
+  virtual void Update() { updates_ = false; }
 
   // Contact handlers: called after each physics step, for the colliders on this object, while the
   // object is active. They may create and destroy objects and start sequences. A collider that a
@@ -62,6 +64,7 @@ class Behaviour : public Component {
   bool loaded_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool updates_ = true;  // false: its kind has no per-frame step
 };
 
 }  // namespace engine

@@ -246,7 +246,7 @@ void World::RunUpdates() {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_) continue;
+    if (!b || !b->started_ || !b->updates_) continue;
     Object& o = b->object();
     if (o.destroyed_ || !o.ActiveInHierarchy()) continue;
     b->Update();
