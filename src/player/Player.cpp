@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "creatures/Timer.h"
@@ -50,6 +51,24 @@ bool RowHolds(std::span<const engine::tiles::RowEntry> row, int32_t x) {
       std::lower_bound(row.begin(), row.end(), x,
                        [](const engine::tiles::RowEntry& e, int32_t v) { return e.x < v; });
   return at != row.end() && at->x == x;
+}
+
+// Whether a collider on the layers of `mask` comes near the ground probes cast from `origins`
+// (one height, kGroundRay down): when none does, none of the probes can hit. Not finite origins
+// leave the answer to the probes themselves.
+bool GroundMayBeNear(engine::World& w, const std::array<Vec2, 4>& origins, uint32_t mask) {
+  // Far more than the distance within which a ray counts as starting on a collider's face, and
+  // than the rounding of the probes' ends.
+  constexpr float kMargin = 1e-4f;
+  float low = origins[0].x, high = low;
+  for (const Vec2& o : origins) {
+    if (!std::isfinite(o.x) || !std::isfinite(o.y)) return true;
+    low = std::min(low, o.x);
+    high = std::max(high, o.x);
+  }
+  const float y = origins[0].y;
+  return engine::physics::AnyColliderNear(w, Vec2{low - kMargin, y - kGroundRay - kMargin},
+                                          Vec2{high + kMargin, y + kMargin}, mask);
 }
 
 const engine::input::InputState& InputOf(const engine::Services& s) {
@@ -221,19 +240,27 @@ void Player::Darken() {
 }
 
 void Player::GroundCheck() {
+  // Standing, the first probe mostly finds the ground at once; in the air a look around first
+  // mostly spares all four.
+  const bool wasGrounded = grounded;
   grounded = false;
   if (collider) {
     const float w = collider->size.x;
     const engine::Rect bounds = collider->Bounds();
     const float x0 = bounds.MinX();
     const float y0 = bounds.MinY();
-    // Ground under any of the four probes will do: the rest are not cast.
-    for (int i = 0; i <= 3 && !grounded; ++i) {
-      const Vec2 origin{x0 + static_cast<float>(i) * w / 3, y0};
-      // Cast from the climber's own feet: a one-way platform it jumps up through is no ground.
-      if (engine::physics::Raycast(world(), origin, Vec2{0, -1}, kGroundRay, collisionMask.bits,
-                                   rb.get()))
-        grounded = true;
+    std::array<Vec2, 4> origins;
+    for (size_t i = 0; i < origins.size(); ++i)
+      origins[i] = Vec2{x0 + static_cast<float>(i) * w / 3, y0};
+    // Ground under any of the four probes will do: the rest are not cast, nor any of them when no
+    // ground comes near.
+    if (wasGrounded || GroundMayBeNear(world(), origins, collisionMask.bits)) {
+      for (size_t i = 0; i < origins.size() && !grounded; ++i) {
+        // Cast from the climber's own feet: a one-way platform it jumps up through is no ground.
+        if (engine::physics::Raycast(world(), origins[i], Vec2{0, -1}, kGroundRay,
+                                     collisionMask.bits, rb.get()))
+          grounded = true;
+      }
     }
   }
   if (canvas) canvas->canJump = grounded;

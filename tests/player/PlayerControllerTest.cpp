@@ -279,6 +279,43 @@ struct RespawnCase {
   float expectedX;
 };
 
+TEST(PlayerGround, FoundFromTheAirByAnyOfTheFourProbesWithinTheirReach) {
+  // A slab on the ground layer, its top `gap` below the feet of a climber held still in the air;
+  // `at` is where its middle lies across the feet (0: the left edge, 1: the right edge).
+  struct Case {
+    const char* name;
+    float at, width, gap;
+    bool grounded;
+  };
+  const Case cases[] = {
+      {"wide, just within reach", 0.5f, 1.0f, 0.019f, true},
+      {"wide, just beyond reach", 0.5f, 1.0f, 0.0205f, false},
+      {"wide, well below", 0.5f, 1.0f, 0.1f, false},
+      {"a sliver under the left probe", 0, 0.004f, 0.01f, true},
+      {"a sliver under the right probe", 1, 0.004f, 0.01f, true},
+      {"a sliver between two probes", 1.0f / 6, 0.004f, 0.01f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClimberFixture f("3", /*paintFloor=*/false);
+    engine::physics::RigidBody& body = *f.climber().Get<engine::physics::RigidBody>();
+    body.SetGravityScale(0);
+    body.SetVelocity({0, 0});
+    f.climber().SetPosition(Vec3{0, 0.5f, 0});
+    f.Frames(2);
+    ASSERT_FALSE(f.player().grounded);
+    const engine::Rect feet = f.climber().Get<engine::physics::BoxCollider>()->Bounds();
+    engine::Object& slab = f.world().NewObject("Slab");
+    slab.SetLayer("Ground");
+    const float height = 0.04f;
+    slab.SetPosition(Vec3{feet.MinX() + c.at * feet.w, feet.MinY() - c.gap - height / 2, 0});
+    f.world().Add<engine::physics::BoxCollider>(slab).size = {c.width, height};
+    f.world().Enter(slab);
+    f.Frame();
+    EXPECT_EQ(f.player().grounded, c.grounded);
+  }
+}
+
 TEST(PlayerRespawn, LooksThreeRowsDownUnderThenLeftThenRightAndLaterMapsWin) {
   const RespawnCase cases[] = {
       {"right under", {}, {0}, 0.04f, 0.04f},

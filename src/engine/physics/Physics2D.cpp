@@ -24,6 +24,14 @@ std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float l
   return out;
 }
 
+bool AnyColliderNear(World& w, Vec2 lower, Vec2 upper, uint32_t layerMask) {
+  PhysicsScene* s = w.system<PhysicsScene>();
+  if (!s) return false;
+  // The same preparation as a ray cast's, so that the casts which may follow find it done.
+  s->PrepareQuery();
+  return s->physics().AnyColliderNear({lower, upper}, layerMask, false);
+}
+
 uint32_t LayerMaskOf(World& w, std::initializer_list<const char*> names) {
   const ProjectSettings* settings = w.services().settings;
   if (!settings) return 0;

@@ -28,6 +28,10 @@ struct RaycastHit {
 std::optional<RaycastHit> Raycast(World& w, Vec2 origin, Vec2 direction, float length,
                                   uint32_t layerMask, const RigidBody* caster = nullptr);
 
+// Whether any solid collider on the layers of `layerMask` comes near the box from `lower` to
+// `upper`: when none does, no ray cast that stays inside the box can hit.
+bool AnyColliderNear(World& w, Vec2 lower, Vec2 upper, uint32_t layerMask);
+
 // The bit mask of named layers in the project's settings (unknown names are ignored).
 uint32_t LayerMaskOf(World& w, std::initializer_list<const char*> names);
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BodyMass.h"
 #include "engine/physics/ContactGate.h"
 #include "engine/physics/LayerFilter.h"
+#include "engine/physics/NearQuery.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Scale.h"
 #include "engine/physics/TileRowCollider.h"
@@ -548,6 +549,11 @@ std::vector<ColliderId> PhysicsWorld::QueryOverlap(const Aabb& box, std::uint32_
                                                    bool includeTriggers) {
   FlushTiles();
   return OverlapBox(*world_, colliders_, box, layerMask, includeTriggers);
+}
+
+bool PhysicsWorld::AnyColliderNear(const Aabb& box, std::uint32_t layerMask, bool includeTriggers) {
+  FlushTiles();
+  return physics::AnyColliderNear(bands_, box, layerMask, includeTriggers);
 }
 
 }  // namespace engine::physics

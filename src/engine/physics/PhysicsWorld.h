@@ -146,6 +146,10 @@ class PhysicsWorld {
   // Every collider that overlaps the box with a positive area, in id order.
   std::vector<ColliderId> QueryOverlap(const Aabb& box, std::uint32_t layerMask = kAllLayers,
                                        bool includeTriggers = false);
+  // Whether a collider on the layers of `layerMask` has a box that reaches `box`: when none has,
+  // no ray cast inside the box can hit (see NearQuery.h).
+  bool AnyColliderNear(const Aabb& box, std::uint32_t layerMask = kAllLayers,
+                       bool includeTriggers = false);
 
   // --- For measurements --------------------------------------------------------------------
   // The Box2D world itself (in its units) and the solver passes a step takes, read by the

@@ -1,0 +1,20 @@
+#include "engine/physics/NearQuery.h"
+
+#include "engine/physics/Scale.h"
+
+namespace engine::physics {
+
+bool AnyColliderNear(FixtureBands& bands, const Aabb& box, std::uint32_t layerMask,
+                     bool includeTriggers) {
+  b2AABB around;
+  around.lowerBound = ToB2(box.lower);
+  around.upperBound = ToB2(box.upper);
+  bool found = false;
+  bands.ForEachNear(around, [&](b2Fixture* f) {
+    if (found || (f->IsSensor() && !includeTriggers)) return;
+    found = (f->GetFilterData().categoryBits & layerMask) != 0;
+  });
+  return found;
+}
+
+}  // namespace engine::physics
