@@ -52,7 +52,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     local_.scale = l.LossyScale();
     local_.rotation = l.RotationDegrees();
   }
-  MarkTransformChanged();
+  MarkTransformChanged(true);
   if (wasActive != ActiveInHierarchy()) world_->OnActivationChanged(*this, wasActive);
 }
 
@@ -73,8 +73,9 @@ std::string Object::Path() const {
   return parent_ ? parent_->Path() + "/" + me : me;
 }
 
-void Object::MarkTransformChanged() {
+void Object::MarkTransformChanged(bool turned) {
   transformVersion_ = world_->NextTransformVersion();
+  if (turned) turnVersion_ = transformVersion_;
   if (!movedQueued_) {
     movedQueued_ = true;
     world_->QueueMoved(*this);
@@ -83,15 +84,25 @@ void Object::MarkTransformChanged() {
 
 void Object::SetLocalPosition(Vec3 p) {
   local_.position = p;
-  MarkTransformChanged();
+  MarkTransformChanged(false);
 }
+// The same bits again (a facing set every frame, a body's angle read back unchanged) leave the
+// turn as it was; the placement still counts as changed.
 void Object::SetLocalScale(Vec3 s) {
+  const bool turned = std::memcmp(&s, &local_.scale, sizeof s) != 0;
   local_.scale = s;
-  MarkTransformChanged();
+  MarkTransformChanged(turned);
 }
 void Object::SetLocalRotation(float degrees) {
+  const bool turned = std::memcmp(&degrees, &local_.rotation, sizeof degrees) != 0;
   local_.rotation = degrees;
-  MarkTransformChanged();
+  MarkTransformChanged(turned);
+}
+
+uint64_t Object::TurnVersion() const {
+  uint64_t v = 0;
+  for (const Object* o = this; o; o = o->parent_) v = std::max(v, o->turnVersion_);
+  return v;
 }
 
 uint64_t Object::TransformVersion() const {
@@ -141,16 +152,12 @@ const Affine& Object::LocalToWorld() const {
 }
 
 float Object::Rotation() const {
-  const uint64_t v = TransformVersion();
-  if (worldRotationVersion_ == v) return worldRotation_;
-  // The rotation depends on the map's a, b, c and d alone.
-  const Affine& m = LocalToWorld();
-  const float from[4] = {m.a, m.b, m.c, m.d};
-  if (worldRotationVersion_ == 0 || !SameBits(from, worldRotationFrom_, sizeof from)) {
-    worldRotation_ = m.RotationDegrees();
-    std::memcpy(worldRotationFrom_, from, sizeof from);
+  // The rotation depends on the world map's a, b, c and d alone.
+  const uint64_t v = TurnVersion();
+  if (worldRotationTurn_ != v) {
+    worldRotation_ = LocalToWorld().RotationDegrees();
+    worldRotationTurn_ = v;
   }
-  worldRotationVersion_ = v;
   return worldRotation_;
 }
 
@@ -161,7 +168,7 @@ Vec3 Object::Position() const {
 
 void Object::SetPosition(Vec3 world) {
   local_.position = parent_ ? parent_->LocalToWorld().Inverse().Apply(world) : world;
-  MarkTransformChanged();
+  MarkTransformChanged(false);
 }
 
 Component* Object::GetByKind(const std::string& kind) const {

@@ -70,6 +70,9 @@ class Object {
   void Rotate(float degrees) { SetLocalRotation(local_.rotation + degrees); }
   // Increases whenever this object's or an ancestor's placement changes.
   uint64_t TransformVersion() const;
+  // Increases whenever this object's or an ancestor's turn or scale changes, or the chain of
+  // ancestors does: while it stays, so do the bits of LocalToWorld's a, b, c and d, and Rotation.
+  uint64_t TurnVersion() const;
 
   // The template this object is a copy of (its root), or empty.
   const std::string& sourceTemplate() const { return sourceTemplate_; }
@@ -90,7 +93,7 @@ class Object {
   friend class World;
   friend class SceneBuilder;
   Object(World& w, uint64_t id);
-  void MarkTransformChanged();
+  void MarkTransformChanged(bool turned);
   const Affine& LocalAffine() const;
 
   World* world_;
@@ -105,9 +108,10 @@ class Object {
   std::vector<Object*> children_;
   Transform local_;
   uint64_t transformVersion_ = 0;
+  uint64_t turnVersion_ = 0;  // the transformVersion_ of the last change of turn, scale or parent
   // Caches of the placement maps, each with the version it was made from (0: none yet). Most
   // changes only move an object: the turn and scale they were worked out from are kept too, so
-  // the sines, cosines and arc tangents are taken again only when those bits change.
+  // the sines, cosines and arc tangents are taken again only when those change.
   mutable Affine localAffine_;
   mutable uint64_t localAffineVersion_ = 0;
   mutable float localAffineRotation_ = 0;
@@ -115,8 +119,7 @@ class Object {
   mutable Affine worldAffine_;
   mutable uint64_t worldAffineVersion_ = 0;
   mutable float worldRotation_ = 0;
-  mutable uint64_t worldRotationVersion_ = 0;
-  mutable float worldRotationFrom_[4] = {};  // the world map's a, b, c, d it came from
+  mutable uint64_t worldRotationTurn_ = 0;  // the TurnVersion it was made from
   std::vector<std::unique_ptr<Component>> components_;
 };
 

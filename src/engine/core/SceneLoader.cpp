@@ -99,6 +99,7 @@ void SceneBuilder::ApplyPlacement(Object& o, const json& obj, const std::string&
   }
   // A template's root is placed after its children were built (and their placements cached).
   o.transformVersion_ = world_.NextTransformVersion();
+  o.turnVersion_ = o.transformVersion_;
   CheckReach(o, file, path);
 }
 

@@ -25,6 +25,7 @@ Object& World::NewObject(std::string name, Object* parent) {
   Object& ref = *o;
   ref.name_ = std::move(name);
   ref.transformVersion_ = NextTransformVersion();
+  ref.turnVersion_ = ref.transformVersion_;
   owned_.push_back(std::move(o));
   objects_.push_back(&ref);
   if (parent) {

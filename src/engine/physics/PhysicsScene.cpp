@@ -149,6 +149,10 @@ BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject, Sha
     turn.cs = std::cos(-bodyAngle);
     turn.sn = std::sin(-bodyAngle);
   }
+  turn.centred = CentredOnBody(c, bodyObject);
+  turn.bodyObject = &bodyObject;
+  turn.objectTurn = c.object().TurnVersion();
+  turn.bodyTurn = bodyObject.TurnVersion();
   const float cs = turn.cs, sn = turn.sn;
   const Vec2 d{center.x - bp.x, center.y - bp.y};
   BoxDef def;
@@ -156,6 +160,30 @@ BoxDef PhysicsScene::ShapeOf(const BoxCollider& c, const Object& bodyObject, Sha
   def.halfSize = turn.halfSize;
   def.angle = turn.angle;
   return def;
+}
+
+namespace {
+bool Finite(const Transform& t) {
+  return std::isfinite(t.position.x) && std::isfinite(t.position.y) && std::isfinite(t.scale.x) &&
+         std::isfinite(t.scale.y) && std::isfinite(t.rotation);
+}
+}  // namespace
+
+bool PhysicsScene::CentredOnBody(const BoxCollider& c, const Object& bodyObject) {
+  // A box with no offset on its body's own object, at the root or one below it: its world
+  // centre is worked out as its body's place is, to the same bits (deeper down the two
+  // compose the maps in other orders), so their difference is +0 wherever the body stands.
+  const Object& o = c.object();
+  const Object* p = o.parent();
+  return &o == &bodyObject && c.offset.x == 0 && c.offset.y == 0 && Finite(o.local()) &&
+         (!p || (!p->parent() && Finite(p->local())));
+}
+
+bool PhysicsScene::ShapeStands(const BoxCollider& c, const Object& bodyObject,
+                               const ShapeTurn& turn) {
+  return turn.made && turn.centred && turn.bodyObject == &bodyObject &&
+         std::memcmp(&c.size, &turn.size, sizeof(Vec2)) == 0 && CentredOnBody(c, bodyObject) &&
+         c.object().TurnVersion() == turn.objectTurn && bodyObject.TurnVersion() == turn.bodyTurn;
 }
 
 void PhysicsScene::AddCollider(BoxCollider& c) {
@@ -343,6 +371,8 @@ void PhysicsScene::PlaceBodies() {
     } else if (RigidBody* rb = BodyFor(*o)) {
       bodyObject = &rb->object();
     }
+    // Moved with its body only: the shape worked out last is the one it would be now.
+    if (ShapeStands(c, *bodyObject, e.turn)) continue;
     BoxDef shape = ShapeOf(c, *bodyObject, e.turn);
     if (!SameShape(shape, e.shape)) {
       physics_.SetBox(e.id, shape.center, shape.halfSize, shape.angle);

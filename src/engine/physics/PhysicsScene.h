@@ -80,6 +80,11 @@ class PhysicsScene : public WorldSystem {
     Vec2 halfSize;
     float angle = 0;
     float cs = 1, sn = 0;  // of -bodyAngle
+    // When the collider's centre is its body object's own place (see CentredOnBody), the whole
+    // shape follows from these turns alone, and stands while they do.
+    bool centred = false;
+    const Object* bodyObject = nullptr;
+    uint64_t objectTurn = 0, bodyTurn = 0;
   };
   struct ColliderEntry {
     BoxCollider* collider = nullptr;
@@ -102,6 +107,8 @@ class PhysicsScene : public WorldSystem {
   BodyEntry* FindBody(const RigidBody& rb);
   RigidBody* BodyFor(Object& o) const;  // the nearest rigid body up the hierarchy
   static BoxDef ShapeOf(const BoxCollider& c, const Object& bodyObject, ShapeTurn& turn);
+  static bool CentredOnBody(const BoxCollider& c, const Object& bodyObject);
+  static bool ShapeStands(const BoxCollider& c, const Object& bodyObject, const ShapeTurn& turn);
   void PlaceBodies();
   void PlaceMovedBodies();
   void QueueBodiesUnder(Object& moved);

@@ -137,9 +137,9 @@ TEST(PhysicsScene, MirroringABodyMirrorsItsChildColliders) {
   (void)hammer;
 }
 
-TEST(PhysicsScene, TurningOrResizingAChildColliderReshapesItsBox) {
-  // A collider's box in its body follows its own turn and size, and stays put in the body when
-  // the body turns.
+TEST(PhysicsScene, TurningScalingOrResizingReshapesColliderBoxes) {
+  // A collider's box in its body follows its own turn, scale and size, and stays put in the body
+  // when the body turns.
   PhysicsFixture f;
   f.Frames(30);
   auto* scene = f.world().system<engine::physics::PhysicsScene>();
@@ -159,6 +159,17 @@ TEST(PhysicsScene, TurningOrResizingAChildColliderReshapesItsBox) {
   EXPECT_NEAR(std::abs(shape().angle), kQuarter, 1e-3f);  // a box turned either way
   EXPECT_NEAR(shape().center.x, 0.1f, 1e-3f);
   EXPECT_NEAR(shape().center.y, 0.0f, 1e-3f);
+
+  // The body's own box, which moves with it every step, follows its scale and size.
+  auto* own = f.Named("Rester").Get<engine::physics::BoxCollider>();
+  auto ownShape = [&] { return scene->physics().Box(scene->ColliderOf(*own)); };
+  EXPECT_NEAR(ownShape().halfSize.x, 0.03f, 1e-5f);
+  f.Named("Rester").SetLocalScale({2, 1, 1});
+  f.Frames(2);
+  EXPECT_NEAR(ownShape().halfSize.x, 0.06f, 1e-5f);
+  own->size = {0.06f, 0.2f};
+  f.Frames(2);
+  EXPECT_NEAR(ownShape().halfSize.y, 0.1f, 1e-5f);
 }
 
 TEST(PhysicsScene, TeleportsAndParentsKeepBodiesInStep) {
