@@ -97,12 +97,15 @@ void BrickCreator::PruneCandidates(const engine::tiles::GridGeometry& grid, floa
   // its row one way, so the lowest and the highest rows hold the extremes.
   const uint64_t version = brickMap->Layer().Version();
   if (heldVersion_ == version) {
-    int32_t low = tilePoses.front().y, high = low;
-    for (const engine::Int3& p : tilePoses) {
-      low = std::min(low, p.y);
-      high = std::max(high, p.y);
+    // The extremes of the entries counted so far, brought up to date with those added since (the
+    // list only grows between removals, which start the count again).
+    if (rowsCounted_ > tilePoses.size()) rowsCounted_ = 0;
+    if (rowsCounted_ == 0) lowRow_ = highRow_ = tilePoses.front().y;
+    for (; rowsCounted_ < tilePoses.size(); ++rowsCounted_) {
+      lowRow_ = std::min(lowRow_, tilePoses[rowsCounted_].y);
+      highRow_ = std::max(highRow_, tilePoses[rowsCounted_].y);
     }
-    if (!passed(low) && !passed(high)) return;
+    if (!passed(lowRow_) && !passed(highRow_)) return;
   }
   // The index moves on after a removal too: the entry that slides into place i waits a frame.
   bool erased = false;
@@ -117,6 +120,7 @@ void BrickCreator::PruneCandidates(const engine::tiles::GridGeometry& grid, floa
   // After a removal some entries went unchecked.
   heldVersion_ = erased ? 0 : version;
   dropped_ = dropped_ || erased;
+  if (erased) rowsCounted_ = 0;
 }
 
 void BrickCreator::Spawn() {

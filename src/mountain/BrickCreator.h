@@ -74,6 +74,9 @@ class BrickCreator : public engine::Behaviour {
   bool dropped_ = false;
   // The layer's version at which every candidate was seen to hold its brick (0: not known).
   uint64_t heldVersion_ = 0;
+  // The lowest and highest rows among the first `rowsCounted_` candidates.
+  int32_t lowRow_ = 0, highRow_ = 0;
+  size_t rowsCounted_ = 0;
 };
 
 }  // namespace game

@@ -182,6 +182,15 @@ TEST(BrickCreator, TheListFollowsChangesToRowsItHasAlreadyScanned) {
   camera.SetPosition(home);
   sp.f.Frame();
   EXPECT_TRUE(sp.Listed(3, 5));
+
+  // A lower brick listed after the others, then passed by the climber.
+  sp.Brick(0, 3);
+  sp.f.Frame();
+  ASSERT_TRUE(sp.Listed(0, 3));
+  sp.ClimberAt(sp.f.Map("BrickMap").GetCellCenterWorld(Int3{0, 4, 0}).y);
+  sp.f.Frame();
+  EXPECT_FALSE(sp.Listed(0, 3));
+  EXPECT_TRUE(sp.Listed(3, 5));
 }
 
 TEST(BrickCreator, ABrickLevelWithTheClimberIsNeitherAddedNorRemoved) {
