@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/KindList.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -52,6 +53,20 @@ Rect Camera::ViewRect() const {
 Camera* Camera::Main(const World& w) {
   if (Camera* tagged = FirstCamera(w, true)) return tagged;
   return FirstCamera(w, false);
+}
+
+Camera* Camera::Main(World& w) {
+  Camera* first = nullptr;
+  const Object* last = nullptr;
+  for (Camera* c : KindList<Camera>::Of(w)) {
+    const Object& o = c->object();
+    if (&o == last) continue;  // the object's second camera: its first is the one that counts
+    last = &o;
+    if (!o.ActiveInHierarchy()) continue;
+    if (o.CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
 }
 
 }  // namespace engine::render

@@ -38,6 +38,8 @@ class Camera : public Component {
   Rect ViewRect() const;
 
   static Camera* Main(const World& w);
+  // The same, from the scene's cameras kept in a list from frame to frame.
+  static Camera* Main(World& w);
 
  private:
   float aspect_ = 16.0f / 9.0f;

@@ -1,5 +1,8 @@
 #include "engine/render/Presentation.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Display.h"
 #include "engine/core/KindList.h"
 #include "engine/core/Object.h"
@@ -170,6 +173,34 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
   }
 }
 
+// The scene's sprites and tile maps in creation order (and their objects' order of components),
+// gathered again only when the scene's objects change: every frame's picture is made from them.
+class Drawables : public WorldSystem {
+ public:
+  static const std::vector<Component*>& Of(World& w) {
+    Drawables* d = w.system<Drawables>();
+    if (!d) d = &w.AddSystem(std::make_unique<Drawables>());
+    if (!d->gathered_ || d->version_ != w.StructureVersion()) d->Gather(w);
+    return d->list_;
+  }
+
+ private:
+  void Gather(const World& w) {
+    list_.clear();
+    for (Object* o : w.objects()) {
+      if (o->destroyed()) continue;
+      for (const auto& c : o->components())
+        if (As<SpriteRenderer>(c.get()) || As<tiles::TileMap>(c.get())) list_.push_back(c.get());
+    }
+    gathered_ = true;
+    version_ = w.StructureVersion();
+  }
+
+  bool gathered_ = false;
+  uint64_t version_ = 0;
+  std::vector<Component*> list_;
+};
+
 }  // namespace
 
 void AdvanceAnimators(World& w, float dt) {
@@ -189,14 +220,12 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
     view = camera->ViewRect();
   }
 
-  for (Object* o : w.objects()) {
-    if (!Shown(*o)) continue;
-    for (const auto& c : o->components()) {
-      if (const auto* r = As<SpriteRenderer>(c.get())) {
-        if (r->enabled) AddSprite(*r, sprites, list);
-      } else if (const auto* map = As<tiles::TileMap>(c.get())) {
-        AddTiles(*map, view, sprites, gameTime, list);
-      }
+  for (Component* c : Drawables::Of(w)) {
+    if (!Shown(c->object())) continue;
+    if (const auto* r = As<SpriteRenderer>(c)) {
+      if (r->enabled) AddSprite(*r, sprites, list);
+    } else {
+      AddTiles(*static_cast<const tiles::TileMap*>(c), view, sprites, gameTime, list);
     }
   }
 

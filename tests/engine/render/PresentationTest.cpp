@@ -10,6 +10,9 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ScratchDir.h"
 #include "engine/render/SpriteRenderer.h"
@@ -84,6 +87,30 @@ TEST_F(PresentationTest, HoldsShownSpritesOfActiveObjectsWithTheirPlacement) {
   // A mask that shows nothing hides its sprite altogether.
   Find("Shape").SetActive(false);
   EXPECT_TRUE(Using(Draw(), "things/steel").empty());
+}
+
+TEST_F(PresentationTest, ASpriteOrACameraMadeOrGoneInPlayCountsFromTheNextPicture) {
+  ASSERT_EQ(Using(Draw(), "things/pin").size(), 2u);
+  engine::Object& pin = world().NewObject("LatePin");
+  world().Add<engine::render::SpriteRenderer>(pin).SetSprite("things/pin");
+  world().Enter(pin);
+  EXPECT_EQ(Using(Draw(), "things/pin").size(), 3u);
+
+  // A tagged camera made in play takes over once the one before it is hidden.
+  engine::Object& camera = world().NewObject("LateCamera");
+  camera.SetTag("MainCamera");
+  camera.SetPosition({2, 3, -10});
+  world().Add<engine::render::Camera>(camera);
+  world().Enter(camera);
+  EXPECT_EQ(Draw().camera.center, (Vec2{0, 0}));
+  Find("Main Camera").SetActive(false);
+  EXPECT_EQ(Draw().camera.center, (Vec2{2, 3}));
+
+  world().DestroyImmediate(pin);
+  world().DestroyImmediate(camera);
+  const DrawList list = Draw();
+  EXPECT_EQ(Using(list, "things/pin").size(), 2u);
+  EXPECT_EQ(list.camera.center, (Vec2{5, 5}));  // the side camera, untagged, made first
 }
 
 TEST_F(PresentationTest, HoldsOnlyTheTileCellsInView) {
