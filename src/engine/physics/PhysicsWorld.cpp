@@ -146,6 +146,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   world_->DestroyBody(r->body);  // wakes whatever rested on it
   ++shapeVersion_;
   if (r->maySleep) --sleepers_;
+  if (r->constraints == Constraints::FreezeAll) std::erase(frozen_, id.index);
   bodies_.Erase(id.index);
 }
 
@@ -262,6 +263,9 @@ void PhysicsWorld::SetConstraints(BodyId id, Constraints constraints) {
   if (r == nullptr || r->constraints == constraints) return;
   const bool wasFrozen = r->constraints == Constraints::FreezeAll;
   r->constraints = constraints;
+  if (wasFrozen) std::erase(frozen_, id.index);
+  if (constraints == Constraints::FreezeAll)
+    frozen_.insert(std::lower_bound(frozen_.begin(), frozen_.end(), id.index), id.index);
   b2Body* b = r->body;
   b->SetFixedRotation(constraints != Constraints::None);  // resets the mass data
   if (constraints == Constraints::FreezeAll) {
@@ -511,14 +515,14 @@ void PhysicsWorld::FlushTiles() {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   FlushTiles();
-  bodies_.ForEach([](std::uint32_t, BodyRecord& r) {
-    if (r.constraints != Constraints::FreezeAll) return;
+  for (const std::uint32_t index : frozen_) {
+    BodyRecord& r = bodies_.At(index);
     r.body->SetLinearVelocity(b2Vec2(0, 0));
     r.body->SetAngularVelocity(0);
-  });
+  }
   world_->Step(dt, velocityIterations_, positionIterations_);
-  bodies_.ForEach([this](std::uint32_t, BodyRecord& r) {
-    if (r.constraints != Constraints::FreezeAll) return;
+  for (const std::uint32_t index : frozen_) {
+    BodyRecord& r = bodies_.At(index);
     // Pushes from other bodies may have moved it within the step.
     if (!(r.body->GetPosition() == r.pinPosition) || r.body->GetAngle() != r.pinAngle) {
       r.body->SetTransform(r.pinPosition, r.pinAngle);
@@ -526,7 +530,7 @@ void PhysicsWorld::Step(float dt) {
     }
     r.body->SetLinearVelocity(b2Vec2(0, 0));
     r.body->SetAngularVelocity(0);
-  });
+  }
   bands_.Stepped();
   tracker_.AfterStep(*world_, colliders_);
 }

@@ -183,6 +183,8 @@ class PhysicsWorld {
   int sleepers_ = 0;
   std::uint64_t shapeVersion_ =
       0;  // bodies that may fall asleep; with none, nothing ever needs waking
+  // Indices of the bodies held by Constraints::FreezeAll, ascending (the order Step pins them in).
+  std::vector<std::uint32_t> frozen_;
   ColliderTable colliders_;
   ContactTracker tracker_;
   FixtureBands bands_;  // every fixture by where it stands, for ray casts

@@ -48,6 +48,22 @@ TEST(PhysicsBodies, FreezeAllHoldsStillKeepsContactsAndReleaseFalls) {
   EXPECT_LT(w.Position(body.body).y, pinned.y - 0.1f);
 }
 
+TEST(PhysicsBodies, ADestroyedFrozenBodyLeavesNoPinBehind) {
+  // The frozen bodies are listed apart: a body made in a destroyed frozen body's place falls.
+  PhysicsWorld w;
+  const Thing gone = AddThing(w, BodyType::Dynamic, {0, 1}, {0.04f, 0.04f}, 1);
+  const Thing kept = AddThing(w, BodyType::Dynamic, {1, 1}, {0.04f, 0.04f}, 1);
+  w.SetConstraints(gone.body, Constraints::FreezeAll);
+  w.SetConstraints(kept.body, Constraints::FreezeAll);
+  Steps(w, 5);
+  w.DestroyBody(gone.body);
+  const Thing fresh = AddThing(w, BodyType::Dynamic, {0, 1}, {0.04f, 0.04f}, 1);
+  EXPECT_EQ(fresh.body.index, gone.body.index);  // the same slot, taken again
+  Steps(w, 10);
+  EXPECT_LT(w.Velocity(fresh.body).y, -1.5f);  // ten steps of gravity: about -1.96
+  EXPECT_EQ(w.Position(kept.body), (Vec2{1, 1}));
+}
+
 TEST(PhysicsBodies, OneWayPlatformHoldsFromAboveAndLetsThroughFromBelow) {
   PhysicsWorld w;
   BodyDef pd;
