@@ -188,21 +188,6 @@ void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
   if (const BodyRecord* r = FindBody(id)) SetTransform(id, position, r->body->GetAngle());
 }
 
-Vec2 PhysicsWorld::Position(BodyId id) const {
-  const BodyRecord* r = FindBody(id);
-  return r != nullptr ? FromB2(r->body->GetPosition()) : Vec2{};
-}
-
-float PhysicsWorld::Angle(BodyId id) const {
-  const BodyRecord* r = FindBody(id);
-  return r != nullptr ? r->body->GetAngle() : 0.0f;
-}
-
-Vec2 PhysicsWorld::Velocity(BodyId id) const {
-  const BodyRecord* r = FindBody(id);
-  return r != nullptr ? FromB2(r->body->GetLinearVelocity()) : Vec2{};
-}
-
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
   BodyRecord* r = FindBody(id);
   if (r == nullptr || r->constraints == Constraints::FreezeAll) return;

@@ -28,6 +28,7 @@
 #include "engine/physics/Ids.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/Records.h"
+#include "engine/physics/Scale.h"
 #include "engine/physics/TileRowCollider.h"
 #include "engine/physics/TileRowDef.h"
 #include "engine/physics/WorldDef.h"
@@ -66,10 +67,20 @@ class PhysicsWorld {
   // next step.
   void SetTransform(BodyId body, Vec2 position, float angle);
   void SetPosition(BodyId body, Vec2 position);
-  Vec2 Position(BodyId body) const;
-  float Angle(BodyId body) const;
+  // Read every step for every body: inline.
+  Vec2 Position(BodyId body) const {
+    const BodyRecord* r = bodies_.Find(body.index, body.generation);
+    return r != nullptr ? FromB2(r->body->GetPosition()) : Vec2{};
+  }
+  float Angle(BodyId body) const {
+    const BodyRecord* r = bodies_.Find(body.index, body.generation);
+    return r != nullptr ? r->body->GetAngle() : 0.0f;
+  }
 
-  Vec2 Velocity(BodyId body) const;
+  Vec2 Velocity(BodyId body) const {
+    const BodyRecord* r = bodies_.Find(body.index, body.generation);
+    return r != nullptr ? FromB2(r->body->GetLinearVelocity()) : Vec2{};
+  }
   // Ignored while the body is frozen (Constraints::FreezeAll).
   void SetVelocity(BodyId body, Vec2 velocity);
   float AngularVelocity(BodyId body) const;
