@@ -70,12 +70,12 @@ ColliderId PhysicsScene::ColliderOf(const BoxCollider& c) const {
 }
 
 Object* PhysicsScene::ObjectOf(Owner owner) const {
-  return owner < owners_.size() ? owners_[owner].get() : nullptr;
+  return owner < owners_.size() ? owners_[owner].object.get() : nullptr;
 }
 
 void PhysicsScene::SetOwner(const Object& o) {
   if (o.id() >= owners_.size()) owners_.resize(o.id() + 1);
-  owners_[o.id()] = o.handle();
+  owners_[o.id()].object = o.handle();
 }
 
 PhysicsScene::BodyEntry*& PhysicsScene::FirstBodyOn(const Object& o) {
@@ -401,19 +401,25 @@ void PhysicsScene::ReadBackBodies() {
   }
 }
 
-namespace {
-bool HasBehaviour(const Object& o) {
-  for (const auto& c : o.components())
-    if (c->AsBehaviour()) return true;
-  return false;
+std::uint64_t PhysicsScene::BehavioursOf(OwnerEntry& owner, const Object& o) {
+  const auto& components = o.components();
+  if (owner.counted != components.size()) {
+    owner.counted = components.size();
+    owner.behaviours = 0;
+    for (std::size_t i = 0; i < components.size() && i < 64; ++i)
+      if (components[i]->AsBehaviour()) owner.behaviours |= std::uint64_t{1} << i;
+  }
+  return owner.behaviours;
 }
-}  // namespace
 
 void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
   for (const ContactEvent& ev : events) {
     Object* self = ObjectOf(ev.owner);
+    if (!self) continue;
     // Most sides (tile maps, walls, pieces) have no behaviour to tell: nothing below would run.
-    if (!self || !HasBehaviour(*self)) continue;
+    const std::size_t n = self->components().size();
+    const std::uint64_t behaviours = BehavioursOf(owners_[ev.owner], *self);
+    if (behaviours == 0 && n <= 64) continue;
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!self || !other || !self->ActiveInHierarchy()) continue;
@@ -422,8 +428,8 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     const bool ending = ev.kind == ContactKind::TriggerLeft || ev.kind == ContactKind::SolidEnded;
     if (!ending && (!physics_.IsEnabled(ev.collider) || !physics_.IsEnabled(ev.other))) continue;
     // A handler may destroy either side; destroyed objects stay in memory until the frame ends.
-    const size_t n = self->components().size();
-    for (size_t i = 0; i < n && !self->destroyed() && !other->destroyed(); ++i) {
+    for (std::size_t i = 0; i < n && !self->destroyed() && !other->destroyed(); ++i) {
+      if (i < 64 && !((behaviours >> i) & 1)) continue;  // no behaviour, nothing to tell
       Behaviour* b = self->components()[i]->AsBehaviour();
       if (!b || !b->loaded()) continue;
       switch (ev.kind) {

@@ -133,7 +133,15 @@ class PhysicsScene : public WorldSystem {
   std::vector<TileEntry> tileMaps_;
   std::vector<ContactEvent> events_;  // scratch: the events of the last step
   Collision collision_;               // scratch: what a solid contact handler is shown
-  std::vector<ObjectHandle> owners_;  // by owner (object) id
+  struct OwnerEntry {
+    ObjectHandle object;
+    // Which of the object's first 64 components are behaviours, bit i for component i, as seen
+    // when it had `counted` components: components are only ever added, never taken away.
+    std::size_t counted = 0;
+    std::uint64_t behaviours = 0;
+  };
+  std::uint64_t BehavioursOf(OwnerEntry& owner, const Object& o);
+  std::vector<OwnerEntry> owners_;  // by owner (object) id
 };
 
 // Makes the physics scene of a fresh world (the app calls this when a scene is created).

@@ -66,6 +66,20 @@ TEST(PhysicsScene, TriggerEventsComeEnteredThenStayedThenLeft) {
   // The gate's own side hears of it too, but it has no behaviour: nothing else to check.
 }
 
+TEST(PhysicsScene, ABehaviourAddedInPlayHearsItsObjectsContacts) {
+  // The tile map's side of every contact has had no behaviour to tell; one added in play hears
+  // the bodies resting on it from then on.
+  PhysicsFixture f;
+  f.Frames(30);
+  engine::Object& map = f.Named("BrickMap");
+  auto& log = f.world().Add<ContactLog>(map);
+  map.SetActive(false);  // its load step runs when it is back in play
+  f.Frames(1);
+  map.SetActive(true);
+  f.Frames(10);
+  EXPECT_NE(std::find(log.events.begin(), log.events.end(), "touch Rester"), log.events.end());
+}
+
 TEST(PhysicsScene, BodyRestsOnATileRowAndFallsWhenItsTilesAreCleared) {
   PhysicsFixture f;
   f.Frames(60);
