@@ -310,19 +310,15 @@ void PhysicsScene::PrepareQuery() {
 }
 
 void PhysicsScene::QueueBodiesUnder(Object& moved) {
-  // A body moves with any of its ancestors.
+  // A body moves with any of its ancestors. Most moved objects have no children.
+  QueueBodiesOn(moved);
+  if (moved.children().empty()) return;
   std::vector<Object*>& stack = underMoved_;
-  stack.assign(1, &moved);
+  stack.assign(moved.children().begin(), moved.children().end());
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    if (o->id() < bodyOfObject_.size()) {
-      for (BodyEntry* e = bodyOfObject_[o->id()]; e; e = e->nextOnObject) {
-        if (e->queued) continue;
-        e->queued = true;
-        placeQueue_.push_back(e);
-      }
-    }
+    QueueBodiesOn(*o);
     stack.insert(stack.end(), o->children().begin(), o->children().end());
   }
 }

@@ -112,6 +112,14 @@ class PhysicsScene : public WorldSystem {
   void PlaceBodies();
   void PlaceMovedBodies();
   void QueueBodiesUnder(Object& moved);
+  void QueueBodiesOn(const Object& o) {
+    if (o.id() >= bodyOfObject_.size()) return;
+    for (BodyEntry* e = bodyOfObject_[o.id()]; e; e = e->nextOnObject) {
+      if (e->queued) continue;
+      e->queued = true;
+      placeQueue_.push_back(e);
+    }
+  }
   void ReadBackBodies();
   void SyncTiles();
   void Deliver(const std::vector<ContactEvent>& events);
