@@ -10,11 +10,12 @@ void AdDispatch::Post(std::function<void()> work) {
 }
 
 size_t AdDispatch::Drain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Most frames find nothing: an empty deque still allocates, twice, to be made.
+  if (queue_.empty()) return 0;
   std::deque<std::function<void()>> batch;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    batch.swap(queue_);
-  }
+  batch.swap(queue_);
+  lock.unlock();
   for (auto& work : batch) work();
   return batch.size();
 }
