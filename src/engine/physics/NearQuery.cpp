@@ -4,13 +4,13 @@
 
 namespace engine::physics {
 
-bool AnyColliderNear(FixtureBands& bands, const Aabb& box, std::uint32_t layerMask,
+bool AnyColliderNear(FixtureGrid& grid, const Aabb& box, std::uint32_t layerMask,
                      bool includeTriggers) {
   b2AABB around;
   around.lowerBound = ToB2(box.lower);
   around.upperBound = ToB2(box.upper);
   bool found = false;
-  bands.ForEachNear(around, [&](b2Fixture* f) {
+  grid.ForEachNear(around, [&](b2Fixture* f) {
     if (found || (f->IsSensor() && !includeTriggers)) return;
     found = (f->GetFilterData().categoryBits & layerMask) != 0;
   });

@@ -142,7 +142,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     tracker_.EndPairsOf({index, colliders_.GenerationAt(index)});
     colliders_.Erase(index);
   }
-  bands_.RemoveBody(r->body);
+  grid_.RemoveBody(r->body);
   world_->DestroyBody(r->body);  // wakes whatever rested on it
   ++shapeVersion_;
   if (r->maySleep) --sleepers_;
@@ -172,7 +172,7 @@ void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angle) {
   BodyRecord* r = FindBody(id);
   if (r == nullptr) return;
   r->body->SetTransform(physics::ToB2(position), angle);
-  bands_.Moved(r->body);
+  grid_.Moved(r->body);
   if (r->constraints == Constraints::FreezeAll) {
     r->pinPosition = r->body->GetPosition();
     r->pinAngle = r->body->GetAngle();
@@ -289,13 +289,13 @@ b2Fixture* PhysicsWorld::CreateFixture(std::uint32_t colliderIndex, Vec2 center,
   fd.userData.pointer = colliderIndex + 1;
   ++shapeVersion_;
   b2Fixture* fixture = bodies_.At(c.body).body->CreateFixture(&fd);
-  bands_.Add(fixture);
+  grid_.Add(fixture);
   return fixture;
 }
 
 void PhysicsWorld::DestroyFixture(b2Fixture* fixture) {
   // Box2D ends the fixture's contacts at once and wakes the bodies that touched it.
-  bands_.Remove(fixture);
+  grid_.Remove(fixture);
   fixture->GetBody()->DestroyFixture(fixture);
   ++shapeVersion_;
 }
@@ -392,7 +392,7 @@ void PhysicsWorld::SetBox(ColliderId id, Vec2 center, Vec2 halfSize, float angle
     ++shapeVersion_;
     b2Body* body = bodies_.At(c->body).body;
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    bands_.Moved(body);
+    grid_.Moved(body);
     WakeTouching(c->fixture);
     WakeOverlapping(c->fixture);
   }
@@ -483,7 +483,7 @@ void PhysicsWorld::DestroyTileRows(TileRowCollider& tiles) {
   const ColliderId collider = tiles.Collider();
   const BodyId body = tiles.Body();
   tracker_.EndPairsOf(collider);
-  bands_.RemoveBody(bodies_.At(body.index).body);
+  grid_.RemoveBody(bodies_.At(body.index).body);
   world_->DestroyBody(bodies_.At(body.index).body);
   ++shapeVersion_;
   colliders_.Erase(collider.index);
@@ -511,12 +511,12 @@ void PhysicsWorld::Step(float dt) {
     // Pushes from other bodies may have moved it within the step.
     if (!(r.body->GetPosition() == r.pinPosition) || r.body->GetAngle() != r.pinAngle) {
       r.body->SetTransform(r.pinPosition, r.pinAngle);
-      bands_.Moved(r.body);
+      grid_.Moved(r.body);
     }
     r.body->SetLinearVelocity(b2Vec2(0, 0));
     r.body->SetAngularVelocity(0);
   }
-  bands_.Stepped();
+  grid_.Stepped();
   tracker_.AfterStep(*world_, colliders_);
 }
 
@@ -530,7 +530,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 origin, Vec2 direction, float l
                                             std::uint32_t layerMask, bool includeTriggers,
                                             std::optional<Vec2> casterVelocity) {
   FlushTiles();
-  return CastRay(*world_, colliders_, bands_, origin, direction, length, layerMask, includeTriggers,
+  return CastRay(*world_, colliders_, grid_, origin, direction, length, layerMask, includeTriggers,
                  casterVelocity);
 }
 
@@ -542,7 +542,7 @@ std::vector<ColliderId> PhysicsWorld::QueryOverlap(const Aabb& box, std::uint32_
 
 bool PhysicsWorld::AnyColliderNear(const Aabb& box, std::uint32_t layerMask, bool includeTriggers) {
   FlushTiles();
-  return physics::AnyColliderNear(bands_, box, layerMask, includeTriggers);
+  return physics::AnyColliderNear(grid_, box, layerMask, includeTriggers);
 }
 
 }  // namespace engine::physics

@@ -24,7 +24,7 @@
 #include "engine/physics/Constraints.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/FixtureBands.h"
+#include "engine/physics/FixtureGrid.h"
 #include "engine/physics/Ids.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/Records.h"
@@ -198,7 +198,7 @@ class PhysicsWorld {
   std::vector<std::uint32_t> frozen_;
   ColliderTable colliders_;
   ContactTracker tracker_;
-  FixtureBands bands_;  // every fixture by where it stands, for ray casts
+  FixtureGrid grid_;  // every fixture by where it stands, for ray casts
   std::vector<std::unique_ptr<TileRowCollider>> tileMaps_;  // in creation order
   std::unique_ptr<LayerFilter> filter_;
   std::unique_ptr<ContactGate> gate_;

@@ -186,7 +186,7 @@ bool SameHit(const std::optional<RayHit>& a, const std::optional<RayHit>& b) {
 }  // namespace
 
 std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders,
-                              FixtureBands& bands, Vec2 origin, Vec2 direction, float length,
+                              FixtureGrid& grid, Vec2 origin, Vec2 direction, float length,
                               std::uint32_t layerMask, bool includeTriggers,
                               std::optional<Vec2> casterVelocity) {
   const float dirLength = direction.Length();
@@ -206,14 +206,14 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
   around.lowerBound = b2Min(input.p1, input.p2) - tolerance;
   around.upperBound = b2Max(input.p1, input.p2) + tolerance;
   CastQuery query(colliders, p, d, ray, v, layerMask, includeTriggers);
-  bands.ForEachNear(around, [&query](b2Fixture* f) { query.ReportFixture(f); });
+  grid.ForEachNear(around, [&query](b2Fixture* f) { query.ReportFixture(f); });
   std::optional<RayHit> hit = HitOf(query, colliders, origin, length);
 #ifndef NDEBUG
-  // Box2D's own tree must find the very same hit: the bands only make it cheaper.
+  // Box2D's own tree must find the very same hit: the grid only makes it cheaper.
   CastQuery check(colliders, p, d, ray, v, layerMask, includeTriggers);
   world.QueryAABB(&check, around);
   if (!SameHit(hit, HitOf(check, colliders, origin, length))) {
-    std::fprintf(stderr, "CastRay: the fixture bands and Box2D's tree disagree\n");
+    std::fprintf(stderr, "CastRay: the fixture grid and Box2D's tree disagree\n");
     std::abort();
   }
 #else

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/physics/Aabb.h"
-#include "engine/physics/FixtureBands.h"
+#include "engine/physics/FixtureGrid.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/Records.h"
 
@@ -21,9 +21,9 @@ namespace engine::physics {
 // platform is met only where the contact gate would let a body stand on it: not by a ray from
 // below its top, nor, when the caster's velocity (game units) is given, by one from a caster that
 // rises away from it.
-// The fixtures are found through `bands` (debug builds check them against Box2D's own tree).
+// The fixtures are found through `grid` (debug builds check them against Box2D's own tree).
 std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& colliders,
-                              FixtureBands& bands, Vec2 origin, Vec2 direction, float length,
+                              FixtureGrid& grid, Vec2 origin, Vec2 direction, float length,
                               std::uint32_t layerMask, bool includeTriggers,
                               std::optional<Vec2> casterVelocity);
 
