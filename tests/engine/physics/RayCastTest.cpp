@@ -137,6 +137,10 @@ TEST(PhysicsRayCastMoving, FindsEachColliderWhereItStandsNow) {
     ASSERT_EQ(below({0, p.y + 2}), kNoOwner) << "step " << i;
   }
   const Vec2 p = w.Position(crate.body);
+  // A long ray looks past many cells.
+  const auto far = w.RayCast({0, p.y + 20}, {0, -1}, 40);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->owner, 1);
   w.SetEnabled(crate.collider, false);
   EXPECT_EQ(below({0, p.y + 0.2f}), kNoOwner);
   w.SetEnabled(crate.collider, true);
