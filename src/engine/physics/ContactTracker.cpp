@@ -1,7 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine/physics/Scale.h"
 
@@ -41,9 +40,7 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
   order_.clear();
   for (std::uint32_t k = 0; k < scratch_.size(); ++k)
     order_.push_back({scratch_[k].a, scratch_[k].b, k});
-  std::sort(order_.begin(), order_.end(), [](const Place& x, const Place& y) {
-    return std::tie(x.a, x.b, x.at) < std::tie(y.a, y.b, y.at);
-  });
+  SortByKey();
   std::vector<Pair>& now = now_;
   now.clear();
   for (const Place& place : order_) {
@@ -79,6 +76,29 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
     }
   }
   touching_.swap(now);
+}
+
+void ContactTracker::SortByKey() {
+  if (order_.size() < 256) {
+    std::sort(order_.begin(), order_.end(), [](const Place& x, const Place& y) {
+      return x.a < y.a || (x.a == y.a && (x.b < y.b || (x.b == y.b && x.at < y.at)));
+    });
+    return;
+  }
+  // A crowd touches thousands of pairs a step, too many to sort by comparisons: two stable
+  // counting passes, by the second collider's index and then by the first's. Both colliders of a
+  // contact are alive, so an index names one generation and the order is that of the full ids.
+  std::uint32_t range = 0;
+  for (const Place& p : order_) range = std::max({range, p.a.index + 1, p.b.index + 1});
+  countsOf_.assign(range + 1, 0);
+  sorting_.resize(order_.size());
+  for (const bool byFirst : {false, true}) {
+    std::fill(countsOf_.begin(), countsOf_.end(), 0);
+    for (const Place& p : order_) ++countsOf_[(byFirst ? p.a : p.b).index + 1];
+    for (std::uint32_t i = 1; i <= range; ++i) countsOf_[i] += countsOf_[i - 1];
+    for (const Place& p : order_) sorting_[countsOf_[(byFirst ? p.a : p.b).index]++] = p;
+    order_.swap(sorting_);
+  }
 }
 
 void ContactTracker::Count(const Pair& p, int by) {

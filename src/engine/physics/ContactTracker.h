@@ -47,6 +47,8 @@ class ContactTracker {
   }
   static bool SameKey(const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }
 
+  // Orders order_ by key, equal keys in the order they were listed.
+  void SortByKey();
   void Queue(ContactKind kind, const Pair& pair);
   void Count(const Pair& p, int by);
 
@@ -62,6 +64,8 @@ class ContactTracker {
     std::uint32_t at = 0;
   };
   std::vector<Place> order_;
+  std::vector<Place> sorting_;           // the other half of each pass of SortByKey
+  std::vector<std::uint32_t> countsOf_;  // by collider index, for SortByKey
   std::vector<Pair> now_;
   std::array<std::vector<ContactEvent>, 5> queued_;  // one list per ContactKind
 };

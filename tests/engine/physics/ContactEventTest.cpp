@@ -2,6 +2,8 @@
 // ends that disabling, removing or destroying a collider produces.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "PhysicsTestScene.h"
 
 namespace physics_test {
@@ -173,6 +175,35 @@ TEST(PhysicsContactEvents, KindsComeGroupedInOrder) {
   }
   EXPECT_EQ(Count(events, ContactKind::TriggerEntered), 4);
   EXPECT_EQ(Count(events, ContactKind::SolidStayed), 4);
+}
+
+// A crowd touches hundreds of pairs in a step: within each kind they still come by collider ids,
+// the lower first, each pair as two events.
+TEST(PhysicsContactEvents, ACrowdsPairsComeInIdOrder) {
+  PhysicsWorld w;
+  AddThing(w, BodyType::Static, {0, 0}, {2, 0.04f}, 1);          // floor
+  AddThing(w, BodyType::Static, {0, 0.6f}, {2, 0.6f}, 2, true);  // mist over the crowd
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 40; ++col)
+      AddThing(w, BodyType::Dynamic, {-1.6f + 0.08f * col, 0.08f + 0.0801f * row}, {0.04f, 0.04f},
+               100 + static_cast<Owner>(row * 40 + col));
+  const auto events = Steps(w, 3);
+  std::map<ContactKind, int> pairs;
+  for (std::size_t i = 0; i + 1 < events.size(); i += 2) {
+    const ContactEvent& e = events[i];
+    ASSERT_EQ(events[i + 1].kind, e.kind) << "event " << i;
+    ASSERT_EQ(events[i + 1].collider, e.other) << "event " << i;
+    ASSERT_LT(e.collider, e.other) << "event " << i;
+    if (i >= 2 && events[i - 2].kind == e.kind) {
+      const ContactEvent& before = events[i - 2];
+      ASSERT_TRUE(before.collider < e.collider ||
+                  (before.collider == e.collider && before.other < e.other))
+          << "event " << i;
+    }
+    ++pairs[e.kind];
+  }
+  EXPECT_GT(pairs[ContactKind::SolidStayed], 300);
+  EXPECT_GT(pairs[ContactKind::TriggerStayed], 300);
 }
 
 }  // namespace
