@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -335,10 +336,22 @@ class WindowLoop {
   // was not drawn (nothing on screen changed) waited for nothing, and a renderer may say that it
   // waits for the display and not do so (a virtual display). Where vsync does wait, the frame's
   // time is up when the drawing comes back, and nothing is slept.
-  void Pace() const {
+  //
+  // A game that stands still (time scale 0: paused, or under an ad) and has drawn nothing new for
+  // half a second waits longer, until an event arrives, a real-time sequence is due, or a tenth of
+  // a second has passed, whichever comes first: nothing else can change its screen.
+  void Pace() {
     const int fps = engine_->time().targetFrameRate();
     const int rate = fps > 0 ? fps : screen_->DisplayRate();
     const auto budget = std::chrono::duration<double>(1.0 / rate);
+    stillFrames_ = screen_->Drew() ? 0 : stillFrames_ + 1;
+    if (stillFrames_ >= rate / 2 && engine_->hasWorld() && engine_->time().timeScale() == 0) {
+      const double due = engine_->world().scheduler().RealSecondsToNextWake();
+      const auto wait = std::max(budget, std::chrono::duration<double>(std::min(due, 0.1)));
+      const auto left = std::chrono::duration<double>(wait - (Clock::now() - frameStart_));
+      if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count() * 1000));
+      return;
+    }
     const auto spent = Clock::now() - frameStart_;
     if (spent < budget) std::this_thread::sleep_for(budget - spent);
   }
@@ -368,6 +381,7 @@ class WindowLoop {
   std::unique_ptr<EngineGoesFirst> engineGoesFirst_;  // declared after what the engine is given
   engine::Engine* engine_ = nullptr;
   int frame_ = 0;
+  int stillFrames_ = 0;  // frames in a row that drew nothing new
   Clock::time_point last_, frameStart_;
 };
 

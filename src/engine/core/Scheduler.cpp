@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -124,6 +125,17 @@ void Scheduler::ResumeGameTime() {
 void Scheduler::ResumeRealTime() {
   ResumeWhere(WaitKind::RealTime,
               [this](const SequenceState& s) { return clock_.realTime >= s.wakeAt - 1e-9; });
+}
+
+double Scheduler::RealSecondsToNextWake() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const auto& s : sequences_) {
+    if (s->killed || s->finished) continue;
+    if (s->kind == WaitKind::Frame || s->kind == WaitKind::None || s->handOff) return 0;
+    if (s->kind == WaitKind::RealTime)
+      soonest = std::min(soonest, std::max(0.0, s->wakeAt - clock_.realTime));
+  }
+  return soonest;
 }
 
 size_t Scheduler::Count() const {

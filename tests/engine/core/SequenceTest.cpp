@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/EngineFixture.h"
@@ -71,6 +72,27 @@ TEST(Sequences, GameTimeWaitStandsStillAtTimeScaleZeroButRealTimeWaitRunsOn) {
   EXPECT_EQ(w.steps.size(), 3u);
   f.Frames(1);  // 30 frames of 1/60 s: half a second of game time
   EXPECT_EQ(w.steps.back(), "game:end");
+}
+
+// How long a still window may sleep: until the next real-time wake, not at all while a sequence
+// waits for the next frame, for ever while only game time (standing) is waited on.
+TEST(Sequences, RealSecondsToNextWakeAtTimeScaleZero) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  const engine::Scheduler& s = f.world().scheduler();
+  f.engine->time().SetTimeScale(0);
+  EXPECT_TRUE(std::isinf(s.RealSecondsToNextWake()));
+  w.StartSequence(w.GameWait());
+  EXPECT_TRUE(std::isinf(s.RealSecondsToNextWake()));
+  w.StartSequence(w.RealWait());
+  EXPECT_NEAR(s.RealSecondsToNextWake(), 0.5, 1e-6);
+  f.Frames(15);
+  EXPECT_NEAR(s.RealSecondsToNextWake(), 0.25, 1e-6);
+  w.StartSequence(w.Inner());
+  EXPECT_EQ(s.RealSecondsToNextWake(), 0);
+  f.Frames(1);
+  EXPECT_NEAR(s.RealSecondsToNextWake(), 0.25 - 1.0 / 60, 1e-6);
 }
 
 TEST(Sequences, NestedTasksAndPhysicsStepWaits) {
