@@ -418,7 +418,7 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     if (behaviours == 0 && n <= 64) continue;
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
-    if (!self || !other || !self->ActiveInHierarchy()) continue;
+    if (!other || !self->ActiveInHierarchy()) continue;
     // A collider switched off or removed by an earlier handler of this delivery touches nothing
     // any more: what the step found it touching is not told (its ends still are).
     const bool ending = ev.kind == ContactKind::TriggerLeft || ev.kind == ContactKind::SolidEnded;

@@ -1,8 +1,5 @@
 #include "engine/render/Presentation.h"
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Display.h"
 #include "engine/core/KindList.h"
 #include "engine/core/Object.h"
@@ -173,34 +170,6 @@ void AddInterface(const Object& o, const SpriteLibrary& sprites, Vec2 canvasSize
   }
 }
 
-// The scene's sprites and tile maps in creation order (and their objects' order of components),
-// gathered again only when the scene's objects change: every frame's picture is made from them.
-class Drawables : public WorldSystem {
- public:
-  static const std::vector<Component*>& Of(World& w) {
-    Drawables* d = w.system<Drawables>();
-    if (!d) d = &w.AddSystem(std::make_unique<Drawables>());
-    if (!d->gathered_ || d->version_ != w.StructureVersion()) d->Gather(w);
-    return d->list_;
-  }
-
- private:
-  void Gather(const World& w) {
-    list_.clear();
-    for (Object* o : w.objects()) {
-      if (o->destroyed()) continue;
-      for (const auto& c : o->components())
-        if (As<SpriteRenderer>(c.get()) || As<tiles::TileMap>(c.get())) list_.push_back(c.get());
-    }
-    gathered_ = true;
-    version_ = w.StructureVersion();
-  }
-
-  bool gathered_ = false;
-  uint64_t version_ = 0;
-  std::vector<Component*> list_;
-};
-
 }  // namespace
 
 void AdvanceAnimators(World& w, float dt) {
@@ -220,7 +189,8 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
     view = camera->ViewRect();
   }
 
-  for (Component* c : Drawables::Of(w)) {
+  // The scene's sprites and tile maps, in creation order.
+  for (Component* c : KindList<SpriteRenderer, tiles::TileMap>::Of(w)) {
     if (!Shown(c->object())) continue;
     if (const auto* r = As<SpriteRenderer>(c)) {
       if (r->enabled) AddSprite(*r, sprites, list);
