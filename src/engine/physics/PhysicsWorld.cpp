@@ -171,7 +171,11 @@ BodyType PhysicsWorld::Type(BodyId id) const {
 void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angle) {
   BodyRecord* r = FindBody(id);
   if (r == nullptr) return;
-  r->body->SetTransform(physics::ToB2(position), angle);
+  // Behaviours often set a place that is already the body's (a bird holding still, the climber
+  // pressing into a wall); Box2D would take the body out of its tree and put it back for nothing.
+  const b2Vec2 to = physics::ToB2(position);
+  if (r->body->GetPosition() == to && r->body->GetAngle() == angle) return;
+  r->body->SetTransform(to, angle);
   grid_.Moved(r->body);
   if (r->constraints == Constraints::FreezeAll) {
     r->pinPosition = r->body->GetPosition();
