@@ -360,6 +360,11 @@ class WindowLoop {
   int Finish() {
     const bool ok = WriteDump(run_.options, *engine_, run_.dataDir, run_.log);
     run_.engine.reset();
+    // The devices close while SDL is still up: its quitting destroys the window with its
+    // renderer, and a texture destroyed after that is memory already freed.
+    input_.reset();
+    audio_.reset();
+    screen_.reset();
     SDL_Quit();
     return ok ? 0 : 1;
   }

@@ -185,5 +185,19 @@ TEST(CommandLine, ASoundDeviceThatWillNotOpenIsWrittenToTheLog) {
   EXPECT_NE(ReadAll(data + "/frostpeak.log").find("Sound is off: "), std::string::npos) << r.err;
 }
 
+// SDL's offscreen video draws through OpenGL where the system has it: textures destroyed after SDL
+// has quit call into a library already let go, and the game crashed on its way out.
+TEST(CommandLine, AWindowRunOnOffscreenVideoEndsCleanly) {
+  const char* before = getenv("SDL_VIDEODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const Result r = RunGame({"--frames", "3", "--data-dir", FreshDir("offscreen")});
+  if (before)
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 }  // namespace
 }  // namespace apptest
