@@ -2,6 +2,7 @@
 // The base of the game's behaviours: one class per kind of scene object, driven by the engine
 // through the frame loop's steps. A behaviour meets others only through fields, public
 // operations and the shared state, never by calling their per-frame steps.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,22 @@ class Behaviour : public Component {
 
   // Contact handlers: called after each physics step, for the colliders on this object, while the
   // object is active. They may create and destroy objects and start sequences. A collider that a
-  // handler switches off gets, and gives, no further enters or stays from that step.
-  virtual void OnTriggerEnter(Object& /*other*/) {}
-  virtual void OnTriggerStay(Object& /*other*/) {}
-  virtual void OnTriggerExit(Object& /*other*/) {}
-  virtual void OnCollisionStay(const Collision& /*c*/) {}
-  virtual void OnCollisionExit(Object& /*other*/) {}
+  // handler switches off gets, and gives, no further enters or stays from that step. As with the
+  // per-frame step, a kind without a handler is found out by the empty one, the first time it
+  // runs, and is not told of that kind of contact again (an override never calls it).
+  virtual void OnTriggerEnter(Object& /*other*/) { lacks_ |= kTriggerEnter; }
+  virtual void OnTriggerStay(Object& /*other*/) { lacks_ |= kTriggerStay; }
+  virtual void OnTriggerExit(Object& /*other*/) { lacks_ |= kTriggerExit; }
+  virtual void OnCollisionStay(const Collision& /*c*/) { lacks_ |= kCollisionStay; }
+  virtual void OnCollisionExit(Object& /*other*/) { lacks_ |= kCollisionExit; }
+  enum ContactHandler : std::uint8_t {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionStay = 8,
+    kCollisionExit = 16,
+  };
+  bool Handles(ContactHandler h) const { return (lacks_ & h) == 0; }
 
   // An object above this one in the hierarchy is about to be destroyed during play (not when the
   // scene unloads). A behaviour whose object should outlive it re-parents the object out of the
@@ -64,7 +75,8 @@ class Behaviour : public Component {
   bool loaded_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool updates_ = true;  // false: its kind has no per-frame step
+  bool updates_ = true;     // false: its kind has no per-frame step
+  std::uint8_t lacks_ = 0;  // the contact handlers its kind has not got
 };
 
 }  // namespace engine

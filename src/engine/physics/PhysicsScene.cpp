@@ -402,11 +402,30 @@ std::uint64_t PhysicsScene::BehavioursOf(OwnerEntry& owner, const Object& o) {
   if (owner.counted != components.size()) {
     owner.counted = components.size();
     owner.behaviours = 0;
+    owner.lacking = 0;
     for (std::size_t i = 0; i < components.size() && i < 64; ++i)
       if (components[i]->AsBehaviour()) owner.behaviours |= std::uint64_t{1} << i;
   }
   return owner.behaviours;
 }
+
+namespace {
+Behaviour::ContactHandler HandlerOf(ContactKind kind) {
+  switch (kind) {
+    case ContactKind::TriggerEntered:
+      return Behaviour::kTriggerEnter;
+    case ContactKind::TriggerStayed:
+      return Behaviour::kTriggerStay;
+    case ContactKind::TriggerLeft:
+      return Behaviour::kTriggerExit;
+    case ContactKind::SolidStayed:
+      return Behaviour::kCollisionStay;
+    case ContactKind::SolidEnded:
+      break;
+  }
+  return Behaviour::kCollisionExit;
+}
+}  // namespace
 
 void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
   for (const ContactEvent& ev : events) {
@@ -414,8 +433,12 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     if (!self) continue;
     // Most sides (tile maps, walls, pieces) have no behaviour to tell: nothing below would run.
     const std::size_t n = self->components().size();
-    const std::uint64_t behaviours = BehavioursOf(owners_[ev.owner], *self);
+    OwnerEntry& owner = owners_[ev.owner];
+    const std::uint64_t behaviours = BehavioursOf(owner, *self);
     if (behaviours == 0 && n <= 64) continue;
+    // Nor has any of its behaviours a handler for this kind of contact.
+    const Behaviour::ContactHandler handler = HandlerOf(ev.kind);
+    if (owner.lacking & handler) continue;
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!other || !self->ActiveInHierarchy()) continue;
@@ -424,10 +447,17 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     const bool ending = ev.kind == ContactKind::TriggerLeft || ev.kind == ContactKind::SolidEnded;
     if (!ending && (!physics_.IsEnabled(ev.collider) || !physics_.IsEnabled(ev.other))) continue;
     // A handler may destroy either side; destroyed objects stay in memory until the frame ends.
-    for (std::size_t i = 0; i < n && !self->destroyed() && !other->destroyed(); ++i) {
+    bool handled = false;  // by a behaviour that has a handler for it, or may have one
+    std::size_t i = 0;
+    for (; i < n && !self->destroyed() && !other->destroyed(); ++i) {
       if (i < 64 && !((behaviours >> i) & 1)) continue;  // no behaviour, nothing to tell
       Behaviour* b = self->components()[i]->AsBehaviour();
-      if (!b || !b->loaded()) continue;
+      if (!b) continue;
+      if (!b->loaded()) {
+        handled = true;
+        continue;
+      }
+      if (!b->Handles(handler)) continue;
       switch (ev.kind) {
         case ContactKind::TriggerEntered:
           b->OnTriggerEnter(*other);
@@ -449,7 +479,9 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
           b->OnCollisionExit(*other);
           break;
       }
+      handled = handled || b->Handles(handler);
     }
+    if (i == n && !handled) owner.lacking |= handler;
   }
 }
 

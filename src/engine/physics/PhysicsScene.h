@@ -147,6 +147,9 @@ class PhysicsScene : public WorldSystem {
     // when it had `counted` components: components are only ever added, never taken away.
     std::size_t counted = 0;
     std::uint64_t behaviours = 0;
+    // The contact handlers none of those behaviours has (Behaviour::ContactHandler bits): a
+    // crowd's monsters touch each other and the ground every step, and nothing listens.
+    std::uint8_t lacking = 0;
   };
   std::uint64_t BehavioursOf(OwnerEntry& owner, const Object& o);
   std::vector<OwnerEntry> owners_;  // by owner (object) id

@@ -30,9 +30,15 @@ struct ContactLog : engine::Behaviour {
   void OnCollisionExit(engine::Object& o) override { events.push_back("end " + o.name()); }
 };
 
+// A behaviour with no contact handlers: its object's contacts are found unheard.
+struct Deaf : engine::Behaviour {
+  FP_KIND(Deaf)
+};
+
 }  // namespace physicstest
 
 FP_REGISTER_KIND(physicstest::ContactLog)
+FP_REGISTER_KIND(physicstest::Deaf)
 
 namespace physicstest {
 namespace {
@@ -78,6 +84,28 @@ TEST(PhysicsScene, ABehaviourAddedInPlayHearsItsObjectsContacts) {
   map.SetActive(true);
   f.Frames(10);
   EXPECT_NE(std::find(log.events.begin(), log.events.end(), "touch Rester"), log.events.end());
+}
+
+// A behaviour added in play, with its load step run.
+template <class B>
+B& AddInPlay(PhysicsFixture& f, engine::Object& o) {
+  auto& b = f.world().Add<B>(o);
+  o.SetActive(false);  // its load step runs when it is back in play
+  f.Frames(1);
+  o.SetActive(true);
+  return b;
+}
+
+TEST(PhysicsScene, ABehaviourWithHandlersHearsWhatItsObjectsOthersLacked) {
+  // The sitter's only behaviour has no contact handlers, so its contacts go unheard; one added
+  // beside it in play hears them from then on.
+  PhysicsFixture f;
+  engine::Object& sitter = f.Named("Sitter");
+  AddInPlay<Deaf>(f, sitter);
+  f.Frames(30);
+  auto& log = AddInPlay<ContactLog>(f, sitter);
+  f.Frames(10);
+  EXPECT_NE(std::find(log.events.begin(), log.events.end(), "touch Ledge"), log.events.end());
 }
 
 TEST(PhysicsScene, BodyRestsOnATileRowAndFallsWhenItsTilesAreCleared) {
