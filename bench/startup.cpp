@@ -5,7 +5,8 @@
 // is not counted, as a player's second start finds it.
 //
 //   bench_startup [runs=7]
-// Needs a display (DISPLAY, e.g. under xvfb-run).
+// Needs a display (DISPLAY, e.g. under xvfb-run). The "window" stage makes the window and its
+// renderer: SDL's software one on a display without direct rendering (Xvfb), OpenGL elsewhere.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ int Child(const std::string& dataDir) {
   app::WindowProbe probe;
   probe.reached = [](const char* stage) { std::printf("%s %.1f\n", stage, SinceProcessStart()); };
   const int status = app::RunWindow(o, engine::ResolveDataDir(dataDir), &probe);
+  std::printf("renderer=%s\n", probe.renderer.c_str());
   std::fflush(stdout);
   return status;
 }
@@ -65,12 +67,17 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dataDir);
   std::vector<std::string> order;
   std::map<std::string, std::vector<double>> at;
+  std::string renderer;
   for (int r = -1; r < runs; ++r) {
     const std::string command = std::string(argv[0]) + " --child " + dataDir + " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     char line[256];
     while (child && std::fgets(line, sizeof line, child)) {
       std::string text(line);
+      if (text.rfind("renderer=", 0) == 0) {
+        renderer = text.substr(9, text.find('\n') - 9);
+        continue;
+      }
       const size_t space = text.rfind(' ');
       if (space == std::string::npos) continue;
       const std::string stage = text.substr(0, space);
@@ -87,8 +94,9 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dataDir);
   std::printf(
       "start-up of the window run to the menu's first frame, median of %d runs, ms from "
-      "the process's start (its clock ticks are 10 ms)\n",
-      runs);
+      "the process's start (its clock ticks are 10 ms); the window drawn by SDL's \"%s\" "
+      "renderer\n",
+      runs, renderer.c_str());
   double previous = 0;
   for (const std::string& stage : order) {
     std::vector<double>& v = at[stage];

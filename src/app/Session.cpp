@@ -286,6 +286,7 @@ class WindowLoop {
         run.dataDir, run.log, [](const std::string& url) { return OpenWebPage(url); },
         kWindowCanQuit);
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
+    if (probe_) probe_->renderer = screen_->RendererName();
     Reached("window");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
     Reached("sound");

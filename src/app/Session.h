@@ -40,6 +40,7 @@ struct HeadlessProbe {
 // frame has been presented).
 struct WindowProbe {
   std::function<void(const char* stage)> reached;
+  std::string renderer;  // SDL's name of the window's renderer, once the window is open
 };
 
 // Both return the exit status. Throw std::exception (a scene fault among them) on failure.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/sdl/WindowRenderer.h"
+
 namespace engine::sdl {
 
 SdlWindowScreen::SdlWindowScreen(const render::SpriteLibrary& sprites, const std::string& title,
@@ -19,14 +21,7 @@ SdlWindowScreen::SdlWindowScreen(const render::SpriteLibrary& sprites, const std
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open the window: " + error);
   }
-  const Uint32 attempts[] = {
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-      SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
-  for (Uint32 flags : attempts) {
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (renderer_) break;
-  }
+  renderer_ = MakeWindowRenderer(window_);
   if (!renderer_) {
     const std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
@@ -96,6 +91,11 @@ bool SdlWindowScreen::SaveScreenshot(const std::string& pngPath) {
             IMG_SavePNG(shot, pngPath.c_str()) == 0;
   SDL_FreeSurface(shot);
   return ok;
+}
+
+std::string SdlWindowScreen::RendererName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
 }
 
 Vec2 SdlWindowScreen::OutputSize() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: resizable, drawn by a hardware renderer with vsync where the system offers
-// one (falling back to software), through the same drawing path as every other screen.
+// one, by SDL's software renderer where OpenGL would draw in software anyway or nothing else
+// opens (see WindowRenderer.h), through the same drawing path as every other screen.
 #include <SDL.h>
 
 #include <cstdint>
@@ -47,6 +48,8 @@ class SdlWindowScreen : public render::Screen {
   SDL_Rect WindowPlace() const;
 
   SDL_Window* Window() const { return window_; }
+  // SDL's name of the renderer that draws the window ("opengl", "software", ...).
+  std::string RendererName() const;
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
 
  private:
