@@ -1,6 +1,7 @@
 // Start-up of the game in a window, to the menu's first presented frame: the time of each stage
-// from the process's start (read from the kernel, so the loading of the program and its
-// libraries counts), in milliseconds of wall-clock time, median of several runs. Each run is a
+// from the launch (the moment before the shell that starts the run is started, so the loading of
+// the program and its libraries counts; the kernel's own record of a process's start is in steps
+// of 10 ms), in milliseconds of wall-clock time, median of several runs. Each run is a
 // fresh process (this program runs itself); they share one data folder, made by a first run that
 // is not counted, as a player's second start finds it.
 //
@@ -16,40 +17,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Session.h"
 #include "engine/platform/DataDir.h"
 
+#ifdef FROSTPEAK_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
-// Milliseconds since this process started, on the clock the kernel stamps processes with.
-double SinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  const double startTicks = std::stod(field);
+double NowMs() {
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  const double nowMs =
-      static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-  return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// One run in this process: prints "stage milliseconds" lines.
-int Child(const std::string& dataDir) {
-  std::printf("main %.1f\n", SinceProcessStart());
+// One run in this process, launched at `launchMs`: prints "stage milliseconds" lines.
+int Child(const std::string& dataDir, double launchMs) {
+  static double launch = launchMs;
+  std::printf("main %.1f\n", NowMs() - launch);
   app::Options o;
   o.frames = 1;
   app::WindowProbe probe;
-  probe.reached = [](const char* stage) { std::printf("%s %.1f\n", stage, SinceProcessStart()); };
+  probe.reached = [](const char* stage) { std::printf("%s %.1f\n", stage, NowMs() - launch); };
   const int status = app::RunWindow(o, engine::ResolveDataDir(dataDir), &probe);
   std::printf("renderer=%s\n", probe.renderer.c_str());
   std::fflush(stdout);
@@ -59,17 +53,26 @@ int Child(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2]);
+  if (argc > 3 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::atof(argv[3]));
   const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 7);
   const std::string dataDir =
       (std::filesystem::temp_directory_path() / ("fp_startup_" + std::to_string(getpid())))
           .string();
   std::filesystem::remove_all(dataDir);
+#ifdef FROSTPEAK_X11
+  // An X server whose last client leaves starts itself anew (Xvfb compiles its keymaps again),
+  // for some 30 ms on the core the runs share: a run that came right after another waited for that
+  // in its "video" stage. A desktop, with its other windows, never does, so the runs keep a client.
+  Display* held = XOpenDisplay(nullptr);
+#endif
   std::vector<std::string> order;
   std::map<std::string, std::vector<double>> at;
   std::string renderer;
   for (int r = -1; r < runs; ++r) {
-    const std::string command = std::string(argv[0]) + " --child " + dataDir + " 2>/dev/null";
+    char launch[32];
+    std::snprintf(launch, sizeof launch, "%.3f", NowMs());
+    const std::string command =
+        std::string("exec ") + argv[0] + " --child " + dataDir + " " + launch + " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     char line[256];
     while (child && std::fgets(line, sizeof line, child)) {
@@ -92,10 +95,12 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::remove_all(dataDir);
+#ifdef FROSTPEAK_X11
+  if (held) XCloseDisplay(held);
+#endif
   std::printf(
-      "start-up of the window run to the menu's first frame, median of %d runs, ms from "
-      "the process's start (its clock ticks are 10 ms); the window drawn by SDL's \"%s\" "
-      "renderer\n",
+      "start-up of the window run to the menu's first frame, median of %d runs, ms from the "
+      "launch; the window drawn by SDL's \"%s\" renderer\n",
       runs, renderer.c_str());
   double previous = 0;
   for (const std::string& stage : order) {
