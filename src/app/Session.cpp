@@ -47,6 +47,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
 #include "engine/sdl/SdlWindowScreen.h"
+#include "engine/sdl/VideoStart.h"
 #include "engine/ui/KeyRouter.h"
 #include "flow/ProcessValues.h"
 #include "flow/SaveData.h"
@@ -279,7 +280,7 @@ class WindowLoop {
   explicit WindowLoop(Run& run, WindowProbe* probe = nullptr) : run_(run), probe_(probe) {
     // Sound and gamepads start on their own, and a machine without them plays silently or by
     // keyboard: only the window is needed.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (!engine::sdl::StartVideo())
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     Reached("video");
     run.platform = std::make_unique<AppPlatform>(
