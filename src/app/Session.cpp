@@ -328,7 +328,10 @@ class WindowLoop {
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                   e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
     screen_->Present(drawn);
-    if (frame_ == 0) Reached("first frame");
+    if (frame_ == 0) {
+      Reached("first frame");
+      input_->StartPads();
+    }
     ++frame_;
     return true;
   }

@@ -118,7 +118,11 @@ SdlInput::SdlInput(CanvasMapper toCanvas) : toCanvas_(std::move(toCanvas)) {
     initedEvents_ = true;
   else
     SDL_Log("Input events are off: %s", SDL_GetError());
-  // Already plugged pads arrive as device-added events on the first poll.
+}
+
+void SdlInput::StartPads() {
+  if (padsStarted_) return;
+  padsStarted_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
     initedPads_ = true;
   else

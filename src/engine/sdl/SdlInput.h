@@ -21,6 +21,7 @@ class SdlInput : public input::InputDevice {
   // interface canvas; the window owner knows the scale and the flip.
   using CanvasMapper = std::function<Vec2(Vec2 windowPixel)>;
 
+  // Keys, pointers and the window's events from the start; gamepads once StartPads() is called.
   explicit SdlInput(CanvasMapper toCanvas);
   ~SdlInput() override;
   SdlInput(const SdlInput&) = delete;
@@ -28,6 +29,10 @@ class SdlInput : public input::InputDevice {
 
   // Takes every event queued since the last call.
   const input::InputState& Poll() override;
+  // Starts SDL's gamepads (once; later calls do nothing). Looking for them takes a few
+  // milliseconds, which a window spends after its first frame; pads already plugged in arrive as
+  // device-added events on the next Poll().
+  void StartPads();
   // Gamepads plugged in and opened.
   int GamepadCount() const;
   // Sees every event Poll() takes from the queue, before it is read as input, so the window and
@@ -58,6 +63,7 @@ class SdlInput : public input::InputDevice {
   std::function<void(const SDL_Event&)> observer_;
   bool initedEvents_ = false;
   bool initedPads_ = false;
+  bool padsStarted_ = false;
   input::InputState state_;
   std::bitset<input::kKeyCount> keyboardHeld_;
   std::map<int32_t, Pad> pads_;      // by joystick instance id

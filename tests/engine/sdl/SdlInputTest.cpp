@@ -24,6 +24,7 @@ struct SdlInputTest : ::testing::Test {
   SdlInput input{TwiceFlipped};
 
   void SetUp() override {
+    input.StartPads();
     input.Poll();  // whatever SDL queued by itself
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
