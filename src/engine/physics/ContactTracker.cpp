@@ -19,7 +19,8 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
     pair.b = ColliderIdOf(fb, colliders);
     pair.ownerA = colliders.At(pair.a.index).def.owner;
     pair.ownerB = colliders.At(pair.b.index).def.owner;
-    if (!pair.trigger) {
+    if (!pair.trigger && (Told(pair.ownerA, ContactKind::SolidStayed) ||
+                          Told(pair.ownerB, ContactKind::SolidStayed))) {
       b2WorldManifold manifold;
       c->GetWorldManifold(&manifold);
       pair.pointCount = c->GetManifold()->pointCount;
@@ -121,6 +122,8 @@ void ContactTracker::EndPairsOf(ColliderId collider) {
 }
 
 void ContactTracker::Queue(ContactKind kind, const Pair& pair) {
+  const bool toA = Told(pair.ownerA, kind), toB = Told(pair.ownerB, kind);
+  if (!toA && !toB) return;
   std::vector<ContactEvent>& list = queued_[static_cast<std::size_t>(kind)];
   ContactEvent e;
   e.kind = kind;
@@ -134,13 +137,13 @@ void ContactTracker::Queue(ContactKind kind, const Pair& pair) {
   e.other = pair.b;
   e.otherOwner = pair.ownerB;
   if (withPoints) e.normal = pair.normalAB * -1.0f;  // pushes a away from b
-  list.push_back(e);
+  if (toA) list.push_back(e);
   e.collider = pair.b;
   e.owner = pair.ownerB;
   e.other = pair.a;
   e.otherOwner = pair.ownerA;
   if (withPoints) e.normal = pair.normalAB;
-  list.push_back(e);
+  if (toB) list.push_back(e);
 }
 
 std::vector<ContactEvent> ContactTracker::Take() {

@@ -16,6 +16,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/ContactEvent.h"
@@ -32,6 +33,10 @@ class ContactTracker {
   // Every queued event, grouped by kind; the queue is emptied.
   std::vector<ContactEvent> Take();
   void Take(std::vector<ContactEvent>& out);
+  // By owner, the kinds of event (bit 1 << ContactKind) that side is not told of: they are not
+  // queued, and a solid pair neither of whose sides is told of its stays gets no points. The
+  // list belongs to the caller, who keeps it true; none (the default) tells every side.
+  void SetUntold(const std::vector<std::uint8_t>* byOwner) { untold_ = byOwner; }
 
  private:
   struct Pair {
@@ -50,6 +55,10 @@ class ContactTracker {
   // Orders order_ by key, equal keys in the order they were listed.
   void SortByKey();
   void Queue(ContactKind kind, const Pair& pair);
+  bool Told(Owner owner, ContactKind kind) const {
+    return !untold_ || owner >= untold_->size() ||
+           !(((*untold_)[owner] >> static_cast<unsigned>(kind)) & 1);
+  }
   void Count(const Pair& p, int by);
 
   std::vector<Pair> touching_;  // sorted by key: the pairs of the last step
@@ -68,6 +77,7 @@ class ContactTracker {
   std::vector<std::uint32_t> countsOf_;  // by collider index, for SortByKey
   std::vector<Pair> now_;
   std::array<std::vector<ContactEvent>, 5> queued_;  // one list per ContactKind
+  const std::vector<std::uint8_t>* untold_ = nullptr;
 };
 
 }  // namespace engine::physics

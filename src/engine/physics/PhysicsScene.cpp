@@ -39,7 +39,9 @@ bool SameShape(const BoxDef& a, const BoxDef& b) {
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, const ProjectSettings* settings)
-    : world_(world), physics_(MakeDef(settings)) {}
+    : world_(world), untoldVersion_(world.StructureVersion()), physics_(MakeDef(settings)) {
+  physics_.SetUntold(&untold_);
+}
 
 PhysicsScene::~PhysicsScene() = default;
 
@@ -114,6 +116,7 @@ void PhysicsScene::AddBody(RigidBody& rb) {
 }
 
 void PhysicsScene::RemoveBody(RigidBody& rb) {
+  KeepUntold();  // its contacts' ends are queued now
   auto it = bodies_.find(&rb);
   if (it == bodies_.end()) return;
   physics_.DestroyBody(it->second.id);
@@ -223,6 +226,7 @@ void PhysicsScene::AddCollider(BoxCollider& c) {
 }
 
 void PhysicsScene::RemoveCollider(BoxCollider& c) {
+  KeepUntold();  // its contacts' ends are queued now
   auto it = colliders_.find(&c);
   if (it == colliders_.end()) return;
   physics_.RemoveCollider(it->second.id);
@@ -232,6 +236,7 @@ void PhysicsScene::RemoveCollider(BoxCollider& c) {
 }
 
 void PhysicsScene::SetColliderEnabled(BoxCollider& c) {
+  KeepUntold();  // its contacts' ends are queued now
   auto it = colliders_.find(&c);
   if (it == colliders_.end()) return;
   physics_.SetEnabled(it->second.id, c.enabled() && c.object().ActiveInHierarchy());
@@ -284,6 +289,7 @@ void PhysicsScene::AddTileMap(tiles::TileMap& map) {
 }
 
 void PhysicsScene::RemoveTileMap(tiles::TileMap& map) {
+  KeepUntold();  // its contacts' ends are queued now
   for (auto it = tileMaps_.begin(); it != tileMaps_.end(); ++it)
     if (it->map == &map) {
       physics_.DestroyTileRows(*it->rows);
@@ -409,7 +415,30 @@ std::uint64_t PhysicsScene::BehavioursOf(OwnerEntry& owner, const Object& o) {
   return owner.behaviours;
 }
 
+void PhysicsScene::Untold(Owner owner, std::uint8_t kinds) {
+  if (owner >= untold_.size()) untold_.resize(owner + 1, 0);
+  untold_[owner] |= kinds;
+}
+
+void PhysicsScene::KeepUntold() {
+  if (world_.StructureVersion() == untoldVersion_) return;
+  untoldVersion_ = world_.StructureVersion();
+  // Components are only ever added: a side whose count stands has the behaviours it had.
+  for (std::size_t owner = 0; owner < untold_.size(); ++owner) {
+    if (untold_[owner] == 0) continue;
+    const Object* o = owners_[owner].object.get();
+    if (o && o->components().size() != owners_[owner].counted) untold_[owner] = 0;
+  }
+}
+
 namespace {
+// A kind of event's bit among the untold is its handler's bit.
+static_assert(Behaviour::kTriggerEnter == 1 << static_cast<int>(ContactKind::TriggerEntered) &&
+              Behaviour::kTriggerStay == 1 << static_cast<int>(ContactKind::TriggerStayed) &&
+              Behaviour::kTriggerExit == 1 << static_cast<int>(ContactKind::TriggerLeft) &&
+              Behaviour::kCollisionStay == 1 << static_cast<int>(ContactKind::SolidStayed) &&
+              Behaviour::kCollisionExit == 1 << static_cast<int>(ContactKind::SolidEnded));
+
 Behaviour::ContactHandler HandlerOf(ContactKind kind) {
   switch (kind) {
     case ContactKind::TriggerEntered:
@@ -435,10 +464,16 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
     const std::size_t n = self->components().size();
     OwnerEntry& owner = owners_[ev.owner];
     const std::uint64_t behaviours = BehavioursOf(owner, *self);
-    if (behaviours == 0 && n <= 64) continue;
+    if (behaviours == 0 && n <= 64) {
+      Untold(ev.owner, 0x1F);
+      continue;
+    }
     // Nor has any of its behaviours a handler for this kind of contact.
     const Behaviour::ContactHandler handler = HandlerOf(ev.kind);
-    if (owner.lacking & handler) continue;
+    if (owner.lacking & handler) {
+      Untold(ev.owner, handler);
+      continue;
+    }
     Object* other = ObjectOf(ev.otherOwner);
     // A side destroyed since the step has nobody left to tell, or nothing to name.
     if (!other || !self->ActiveInHierarchy()) continue;
@@ -481,11 +516,15 @@ void PhysicsScene::Deliver(const std::vector<ContactEvent>& events) {
       }
       handled = handled || b->Handles(handler);
     }
-    if (i == n && !handled) owner.lacking |= handler;
+    if (i == n && !handled) {
+      owner.lacking |= handler;
+      Untold(ev.owner, handler);
+    }
   }
 }
 
 void PhysicsScene::Step(float dt) {
+  KeepUntold();
   PlaceBodies();
   SyncTiles();
   physics_.Step(dt);

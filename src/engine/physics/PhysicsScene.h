@@ -127,6 +127,14 @@ class PhysicsScene : public WorldSystem {
   BodyEntry*& FirstBodyOn(const Object& o);
 
   World& world_;
+  // By owner, the kinds of contact event (bit 1 << ContactKind) that nothing on it would be told
+  // of, as Deliver found out: the tracker queues none of them. Made when the world's structure
+  // stood at untoldVersion_; a side given a component since is told again until found out anew
+  // (from the next step's events, when a contact handler gave it the component).
+  std::vector<std::uint8_t> untold_;
+  std::uint64_t untoldVersion_ = 0;
+  void KeepUntold();
+  void Untold(Owner owner, std::uint8_t kinds);
   PhysicsWorld physics_;
   std::map<const RigidBody*, BodyEntry> bodies_;
   std::vector<BodyEntry*> bodyOrder_;  // creation order, for deterministic sync

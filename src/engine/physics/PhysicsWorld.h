@@ -142,6 +142,8 @@ class PhysicsWorld {
   std::vector<ContactEvent> TakeEvents();
   // The same into a list kept by the caller, which keeps its room from step to step.
   void TakeEvents(std::vector<ContactEvent>& out) { tracker_.Take(out); }
+  // Sides not told of some kinds of event, by owner (ContactTracker::SetUntold).
+  void SetUntold(const std::vector<std::uint8_t>* byOwner) { tracker_.SetUntold(byOwner); }
 
   // --- Queries -----------------------------------------------------------------------------
   // The closest hit on the ray, among colliders on the layers of `layerMask` (bit i = layer i),
