@@ -8,6 +8,7 @@ namespace engine::physics {
 
 void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
   scratch_.clear();
+  scratchPoints_.clear();
   for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     const b2Fixture* fa = c->GetFixtureA();
@@ -23,14 +24,17 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
                           Told(pair.ownerB, ContactKind::SolidStayed))) {
       b2WorldManifold manifold;
       c->GetWorldManifold(&manifold);
-      pair.pointCount = c->GetManifold()->pointCount;
-      for (int i = 0; i < pair.pointCount; ++i) pair.points[i] = FromB2(manifold.points[i]);
-      pair.normalAB = {manifold.normal.x, manifold.normal.y};
+      Points& points = scratchPoints_.emplace_back();
+      points.count = c->GetManifold()->pointCount;
+      for (int i = 0; i < points.count; ++i) points.at[i] = FromB2(manifold.points[i]);
+      points.normalAB = {manifold.normal.x, manifold.normal.y};
+      pair.points = static_cast<std::uint32_t>(scratchPoints_.size() - 1);
     }
     if (pair.b < pair.a) {
       std::swap(pair.a, pair.b);
       std::swap(pair.ownerA, pair.ownerB);
-      pair.normalAB = pair.normalAB * -1.0f;
+      if (pair.points != kNoPoints)
+        scratchPoints_[pair.points].normalAB = scratchPoints_[pair.points].normalAB * -1.0f;
     }
     scratch_.push_back(pair);
   }
@@ -44,17 +48,29 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
   SortByKey();
   std::vector<Pair>& now = now_;
   now.clear();
+  points_.clear();
   for (const Place& place : order_) {
     const Pair& p = scratch_[place.at];
     if (!now.empty() && SameKey(now.back(), p)) {
-      Pair& merged = now.back();
-      for (int i = 0; i < p.pointCount && merged.pointCount < kMaxContactPoints; ++i) {
-        merged.points[merged.pointCount++] = p.points[i];
+      // Both contacts have points or neither: their sides are the same.
+      const Pair& merged = now.back();
+      if (p.points == kNoPoints || merged.points == kNoPoints) continue;
+      const Points& from = scratchPoints_[p.points];
+      Points& to = points_[merged.points];
+      for (int i = 0; i < from.count && to.count < kMaxContactPoints; ++i) {
+        to.at[to.count++] = from.at[i];
       }
       continue;
     }
-    now.push_back(p);
+    Pair& fresh = now.emplace_back(p);
+    if (p.points != kNoPoints) {
+      points_.push_back(scratchPoints_[p.points]);
+      fresh.points = static_cast<std::uint32_t>(points_.size() - 1);
+    }
   }
+  auto pointsOf = [&](const Pair& p) {
+    return p.points == kNoPoints ? nullptr : &points_[p.points];
+  };
 
   // Walk the old and the new pairs side by side.
   std::size_t i = 0, j = 0;
@@ -69,11 +85,13 @@ void ContactTracker::AfterStep(b2World& world, const ColliderTable& colliders) {
       const Pair& fresh = now[j++];
       Count(fresh, +1);
       if (fresh.trigger) Queue(ContactKind::TriggerEntered, fresh);
-      Queue(fresh.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, fresh);
+      Queue(fresh.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, fresh,
+            pointsOf(fresh));
     } else {
       const Pair& still = now[j++];
       ++i;
-      Queue(still.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, still);
+      Queue(still.trigger ? ContactKind::TriggerStayed : ContactKind::SolidStayed, still,
+            pointsOf(still));
     }
   }
   touching_.swap(now);
@@ -121,28 +139,28 @@ void ContactTracker::EndPairsOf(ColliderId collider) {
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(), gone), touching_.end());
 }
 
-void ContactTracker::Queue(ContactKind kind, const Pair& pair) {
+void ContactTracker::Queue(ContactKind kind, const Pair& pair, const Points* points) {
   const bool toA = Told(pair.ownerA, kind), toB = Told(pair.ownerB, kind);
   if (!toA && !toB) return;
   std::vector<ContactEvent>& list = queued_[static_cast<std::size_t>(kind)];
   ContactEvent e;
   e.kind = kind;
-  const bool withPoints = kind == ContactKind::SolidStayed;
+  const bool withPoints = kind == ContactKind::SolidStayed && points;
   if (withPoints) {
-    e.pointCount = pair.pointCount;
-    e.points = pair.points;
+    e.pointCount = points->count;
+    e.points = points->at;
   }
   e.collider = pair.a;
   e.owner = pair.ownerA;
   e.other = pair.b;
   e.otherOwner = pair.ownerB;
-  if (withPoints) e.normal = pair.normalAB * -1.0f;  // pushes a away from b
+  if (withPoints) e.normal = points->normalAB * -1.0f;  // pushes a away from b
   if (toA) list.push_back(e);
   e.collider = pair.b;
   e.owner = pair.ownerB;
   e.other = pair.a;
   e.otherOwner = pair.ownerA;
-  if (withPoints) e.normal = pair.normalAB;
+  if (withPoints) e.normal = points->normalAB;
   if (toB) list.push_back(e);
 }
 

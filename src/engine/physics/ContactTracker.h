@@ -39,12 +39,18 @@ class ContactTracker {
   void SetUntold(const std::vector<std::uint8_t>* byOwner) { untold_ = byOwner; }
 
  private:
+  // A touching pair, kept small: a crowd touches thousands a step, walked several times over.
   struct Pair {
     ColliderId a, b;  // a < b
     Owner ownerA = kNoOwner, ownerB = kNoOwner;
+    std::uint32_t points = kNoPoints;  // its points, in the list of the step that found it
     bool trigger = false;
-    int pointCount = 0;
-    std::array<Vec2, kMaxContactPoints> points{};
+  };
+  static constexpr std::uint32_t kNoPoints = ~std::uint32_t{0};
+  // The points of a solid pair whose stays some side is told of.
+  struct Points {
+    int count = 0;
+    std::array<Vec2, kMaxContactPoints> at{};
     Vec2 normalAB;  // from a towards b
   };
   static bool KeyLess(const Pair& p, const Pair& q) {
@@ -54,7 +60,7 @@ class ContactTracker {
 
   // Orders order_ by key, equal keys in the order they were listed.
   void SortByKey();
-  void Queue(ContactKind kind, const Pair& pair);
+  void Queue(ContactKind kind, const Pair& pair, const Points* points = nullptr);
   bool Told(Owner owner, ContactKind kind) const {
     return !untold_ || owner >= untold_->size() ||
            !(((*untold_)[owner] >> static_cast<unsigned>(kind)) & 1);
@@ -66,6 +72,8 @@ class ContactTracker {
   // removed touch nothing, and need no walk over every pair.
   std::vector<std::uint32_t> pairsOf_;
   std::vector<Pair> scratch_;
+  std::vector<Points> scratchPoints_;  // of scratch_
+  std::vector<Points> points_;         // of the pairs of this step
   // Scratch of AfterStep: each touching contact's key and place in scratch_, and the pairs of
   // this step.
   struct Place {
