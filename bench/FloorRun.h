@@ -41,7 +41,8 @@ struct Samples {
 
 struct RunResult {
   Samples game, physics, behaviours, floor, drawing;
-  int floorBuilds = 0, maxBodies = 0, maxFixtures = 0;
+  Samples playing;  // the game's frames that took a physics step
+  int floorBuilds = 0, maxBodies = 0, maxFixtures = 0, steps = 0;
 };
 
 // Plays the run; with `draw`, every frame is drawn off screen and no floor is kept.
@@ -57,6 +58,8 @@ inline RunResult RunWithFloor(const app::Options& o, bool draw) {
   probe.drawEveryFrame = draw;
   probe.frame = [&](const app::FrameCost& c, engine::Engine& e) {
     r.game.us.push_back((c.physics + c.behaviours) * 1e6);
+    if (c.physicsSteps > 0) r.playing.us.push_back(r.game.us.back());
+    r.steps += c.physicsSteps;
     r.physics.us.push_back(c.physics * 1e6);
     r.behaviours.us.push_back(c.behaviours * 1e6);
     if (draw) r.drawing.us.push_back(c.drawing * 1e6);

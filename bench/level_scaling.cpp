@@ -222,8 +222,8 @@ int main(int argc, char** argv) {
       "level 3 made larger, %d frames without input, median of %d runs; CPU time of this thread "
       "per frame, in us\n",
       frames, runs);
-  std::printf("%-6s %9s %6s %7s %10s %10s %7s %12s %12s\n", "level", "creatures", "floors",
-              "bodies", "game", "floor", "ratio", "game/crtr", "marginal");
+  std::printf("%-6s %9s %6s %7s %6s %10s %10s %7s %12s %12s %12s\n", "level", "creatures", "floors",
+              "bodies", "steps", "game", "floor", "ratio", "game/crtr", "marginal", "playing/crtr");
   double baseGame = 0;
   int baseCreatures = 0;
   for (const Level& l : levels) {
@@ -233,33 +233,41 @@ int main(int argc, char** argv) {
     o.scene = l.name;
     o.assetsDir = work.string();
     o.seed = 1;
-    std::vector<double> game, floor;
-    int bodies = 0;
+    std::vector<double> game, floor, playing;
+    int bodies = 0, steps = 0;
     for (int i = 0; i < runs; ++i) {
       const bench::RunResult r = bench::RunWithFloor(o, false);
       game.push_back(r.game.Median());
       floor.push_back(r.floor.Median());
+      playing.push_back(r.playing.Median());
       bodies = r.maxBodies;
+      steps = r.steps;
     }
     std::sort(game.begin(), game.end());
     std::sort(floor.begin(), floor.end());
+    std::sort(playing.begin(), playing.end());
     const double g = game[game.size() / 2], f = floor[floor.size() / 2];
+    const double p = playing[playing.size() / 2];
     if (l.name == "3x1") {
       baseGame = g;
       baseCreatures = l.creatures;
     }
     const bool more = l.creatures > baseCreatures;
-    std::printf("%-6s %9d %6d %7d %10.1f %10.1f %7.2f %12.2f", l.name.c_str(), l.creatures,
-                l.floors, bodies, g, f, f > 0 ? g / f : 0, g / l.creatures);
+    std::printf("%-6s %9d %6d %7d %6d %10.1f %10.1f %7.2f %12.2f", l.name.c_str(), l.creatures,
+                l.floors, bodies, steps, g, f, f > 0 ? g / f : 0, g / l.creatures);
     if (more)
       std::printf(" %12.2f", (g - baseGame) / (l.creatures - baseCreatures));
     else
       std::printf(" %12s", "-");
-    std::printf("\n");
+    std::printf(" %12.2f\n", p / l.creatures);
   }
   std::printf(
       "marginal: (game - game of 3x1) / (creatures - creatures of 3x1), the cost each added "
-      "creature brings\n");
+      "creature brings\n"
+      "steps: the physics steps of the run, five in six frames while the level plays; a level "
+      "with fewer\nstood still for the rest: its climber lost the last try, the game is over "
+      "and waits under the ad\nplaying/crtr: the median of the frames that took a step, per "
+      "creature\n");
   if (!keep) fs::remove_all(work);
   return 0;
 }
