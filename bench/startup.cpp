@@ -8,6 +8,7 @@
 //   bench_startup [runs=7]
 // Needs a display (DISPLAY, e.g. under xvfb-run). The "window" stage makes the window and its
 // renderer: SDL's software one on a display without direct rendering (Xvfb), OpenGL elsewhere.
+// "pads and sound" comes after the first frame: the gamepads and the sound device start then.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>

@@ -278,8 +278,8 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
 class WindowLoop {
  public:
   explicit WindowLoop(Run& run, WindowProbe* probe = nullptr) : run_(run), probe_(probe) {
-    // Sound and gamepads start on their own, and a machine without them plays silently or by
-    // keyboard: only the window is needed.
+    // Sound and gamepads start on their own (after the first frame), and a machine without them
+    // plays silently or by keyboard: only the window is needed.
     if (!engine::sdl::StartVideo())
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     Reached("video");
@@ -290,7 +290,6 @@ class WindowLoop {
     if (probe_) probe_->renderer = screen_->RendererName();
     Reached("window");
     audio_ = std::make_unique<engine::sdl::SdlAudio>(run.assets);
-    Reached("sound");
     input_ = std::make_unique<engine::sdl::SdlInput>(
         [this](engine::Vec2 p) { return screen_->WindowToCanvas(p); });
     input_->SetEventObserver([this](const SDL_Event& event) { screen_->Notice(event); });
@@ -328,9 +327,13 @@ class WindowLoop {
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                   e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
     screen_->Present(drawn);
+    // What the first frame does not need starts once it is on screen: nothing sounds or reads a
+    // gamepad before then. Sound played in it goes on from here.
     if (frame_ == 0) {
       Reached("first frame");
       input_->StartPads();
+      audio_->Open();
+      Reached("pads and sound");
     }
     ++frame_;
     return true;

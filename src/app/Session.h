@@ -36,8 +36,8 @@ struct HeadlessProbe {
 };
 
 // Lets a benchmark watch a window run start: called as each stage of the start-up is reached
-// ("services", "video", "window", "sound", "scene", "first frame", the last once the menu's first
-// frame has been presented).
+// ("services", "video", "window", "scene", "first frame" once the menu's first frame has been
+// presented, then "pads and sound" once the gamepads and the sound device have started).
 struct WindowProbe {
   std::function<void(const char* stage)> reached;
   std::string renderer;  // SDL's name of the window's renderer, once the window is open

@@ -48,6 +48,24 @@ std::vector<ClipId> VoiceLedger::Sounding(SourceId source) const {
   return clips;
 }
 
+VoiceLedger::Voices VoiceLedger::VoicesOf(SourceId source) const {
+  Voices voices;
+  auto it = sources_.find(source);
+  if (it == sources_.end()) return voices;
+  if (it->second.hasMain) {
+    voices.main = it->second.main.clip;
+    voices.mainEndless = it->second.main.endless;
+  }
+  for (const Voice& v : it->second.oneShots) voices.oneShots.push_back(v.clip);
+  return voices;
+}
+
+std::vector<SourceId> VoiceLedger::Sources() const {
+  std::vector<SourceId> ids;
+  for (const auto& entry : sources_) ids.push_back(entry.first);
+  return ids;
+}
+
 void VoiceLedger::Advance(double seconds) {
   if (paused_ || seconds <= 0) return;
   auto runsOut = [seconds](Voice& v) {

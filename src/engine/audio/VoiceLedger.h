@@ -22,6 +22,16 @@ class VoiceLedger {
   bool IsPlaying(SourceId source) const;
   // The clips sounding on the source: the main voice first, then the one-shots in start order.
   std::vector<ClipId> Sounding(SourceId source) const;
+  // The same apart, for a device that takes the voices over: the main voice (kNoClip when none)
+  // and whether it runs until stopped, and the one-shots in start order.
+  struct Voices {
+    ClipId main = kNoClip;
+    bool mainEndless = false;
+    std::vector<ClipId> oneShots;
+  };
+  Voices VoicesOf(SourceId source) const;
+  // Every source, by id.
+  std::vector<SourceId> Sources() const;
 
   void SetPaused(bool paused) { paused_ = paused; }
   bool Paused() const { return paused_; }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/audio/ClipInfo.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace engine::sdl {
 namespace {
@@ -23,55 +24,78 @@ constexpr int kMostChannels = 256;
 }  // namespace
 
 void SdlAudio::ChunkFree::operator()(Mix_Chunk* chunk) const {
-  Mix_FreeChunk(chunk);
+  LoadMixer()->Mix_FreeChunk(chunk);
 }
 
-SdlAudio::SdlAudio(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {
+SdlAudio::SdlAudio(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
+
+void SdlAudio::Open() {
+  if (tried_) return;
+  tried_ = true;
+  mixer_ = LoadMixer();
+  if (!mixer_) {
+    SDL_Log("Sound is off: %s", SDL_GetError());
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     SDL_Log("Sound is off: %s", SDL_GetError());
     return;
   }
   initedAudio_ = true;
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+  if ((mixer_->Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     SDL_Log("Ogg sounds cannot be decoded: %s", Mix_GetError());
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
+  if (mixer_->Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
     SDL_Log("Sound is off: %s", Mix_GetError());
-    Mix_Quit();
+    mixer_->Mix_Quit();
     // The audio subsystem stays up until the end: closing it waits for its device watcher's next
-    // round (a tenth of a second with ALSA), which would hold up the first frame.
+    // round (a tenth of a second with ALSA).
     return;
   }
   open_ = true;
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
+  channels_.resize(static_cast<size_t>(mixer_->Mix_AllocateChannels(kFirstChannels)));
   ApplyVolume();
+  // The clips' lengths stay as their files' headers gave them.
+  for (audio::ClipId clip = 1; clips_.Has(clip); ++clip) LoadChunk(clips_.Path(clip));
+  for (audio::SourceId source : ledger_.Sources()) {
+    const audio::VoiceLedger::Voices voices = ledger_.VoicesOf(source);
+    ledger_.Stop(source);
+    if (voices.main != audio::kNoClip) Play(source, voices.main, voices.mainEndless);
+    for (audio::ClipId clip : voices.oneShots) Start(source, clip, false, false);
+  }
 }
 
 SdlAudio::~SdlAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);
+    mixer_->Mix_HaltChannel(-1);
     chunks_.clear();  // before the device closes
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer_->Mix_CloseAudio();
+    mixer_->Mix_Quit();
   }
   if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-audio::ClipId SdlAudio::LoadClip(const std::string& assetPath) {
-  if (audio::ClipId known = clips_.Find(assetPath)) return known;
-  std::string file = audio::AssetFile(assetsRoot_, assetPath);
-  if (!open_) return clips_.Add(assetPath, audio::ReadClipInfo(file).seconds);
-
-  std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV(file.c_str()));
+double SdlAudio::LoadChunk(const std::string& assetPath) {
+  const std::string file = audio::AssetFile(assetsRoot_, assetPath);
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk(mixer_->Mix_LoadWAV(file.c_str()));
   if (!chunk)
     throw std::runtime_error("sound '" + assetPath + "' (" + file + "): " + Mix_GetError());
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   double seconds = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+  if (mixer_->Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
     double bytesPerFrame = double(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     seconds = double(chunk->alen) / (bytesPerFrame * frequency);
   }
   chunks_.push_back(std::move(chunk));
+  return seconds;
+}
+
+audio::ClipId SdlAudio::LoadClip(const std::string& assetPath) {
+  if (audio::ClipId known = clips_.Find(assetPath)) return known;
+  if (!open_)
+    return clips_.Add(assetPath,
+                      audio::ReadClipInfo(audio::AssetFile(assetsRoot_, assetPath)).seconds);
+  const double seconds = LoadChunk(assetPath);
   return clips_.Add(assetPath, seconds);
 }
 
@@ -85,7 +109,7 @@ void SdlAudio::DestroySource(audio::SourceId source) {
   if (open_) {
     for (size_t ch = 0; ch < channels_.size(); ++ch) {
       if (channels_[ch].source != source) continue;
-      Mix_GroupChannel(static_cast<int>(ch), -1);
+      mixer_->Mix_GroupChannel(static_cast<int>(ch), -1);
       channels_[ch] = {};
     }
   }
@@ -94,17 +118,17 @@ void SdlAudio::DestroySource(audio::SourceId source) {
 }
 
 int SdlAudio::FreeChannel() {
-  int ch = Mix_GroupAvailable(-1);
+  int ch = mixer_->Mix_GroupAvailable(-1);
   if (ch >= 0) return ch;
   int count = static_cast<int>(channels_.size());
   if (count < kMostChannels) {
-    int grown = Mix_AllocateChannels(std::min(count * 2, kMostChannels));
+    int grown = mixer_->Mix_AllocateChannels(std::min(count * 2, kMostChannels));
     channels_.resize(static_cast<size_t>(grown));
     ApplyVolume();
     if (grown > count) return count;
   }
-  ch = Mix_GroupOldest(-1);
-  if (ch >= 0) Mix_HaltChannel(ch);
+  ch = mixer_->Mix_GroupOldest(-1);
+  if (ch >= 0) mixer_->Mix_HaltChannel(ch);
   return ch;
 }
 
@@ -119,13 +143,14 @@ int SdlAudio::Start(audio::SourceId source, audio::ClipId clip, bool loop, bool 
                     bool pausable) {
   int ch = FreeChannel();
   if (ch < 0) return -1;
-  Mix_GroupChannel(ch, source);
+  mixer_->Mix_GroupChannel(ch, source);
   channels_[static_cast<size_t>(ch)] = {source, main};
-  if (Mix_PlayChannel(ch, chunks_[static_cast<size_t>(clip - 1)].get(), loop ? -1 : 0) < 0) {
+  if (mixer_->Mix_PlayChannel(ch, chunks_[static_cast<size_t>(clip - 1)].get(), loop ? -1 : 0) <
+      0) {
     SDL_Log("Sound '%s' did not play: %s", clips_.Path(clip).c_str(), Mix_GetError());
     return -1;
   }
-  if (paused_ && pausable) Mix_Pause(ch);
+  if (paused_ && pausable) mixer_->Mix_Pause(ch);
   return ch;
 }
 
@@ -143,7 +168,7 @@ void SdlAudio::Play(audio::SourceId source, audio::ClipId clip, bool loop) {
     ChannelUse& use = channels_[static_cast<size_t>(it->second)];
     // The channel may have been handed to another voice since the main voice ended.
     if (use.source == source && use.main) {
-      Mix_HaltChannel(it->second);
+      mixer_->Mix_HaltChannel(it->second);
       use.main = false;
     }
     mainChannel_.erase(it);
@@ -156,7 +181,7 @@ void SdlAudio::Play(audio::SourceId source, audio::ClipId clip, bool loop) {
 void SdlAudio::StopSource(audio::SourceId source) {
   if (!ledger_.Has(source)) return;
   if (!open_) return ledger_.Stop(source);
-  Mix_HaltGroup(source);
+  mixer_->Mix_HaltGroup(source);
 }
 
 bool SdlAudio::IsPlaying(audio::SourceId source) const {
@@ -168,16 +193,16 @@ int SdlAudio::VoiceCount(audio::SourceId source) const {
   if (!open_) return static_cast<int>(ledger_.Sounding(source).size());
   int count = 0;
   for (size_t ch = 0; ch < channels_.size(); ++ch)
-    count += channels_[ch].source == source && Mix_Playing(static_cast<int>(ch)) != 0;
+    count += channels_[ch].source == source && mixer_->Mix_Playing(static_cast<int>(ch)) != 0;
   return count;
 }
 
 void SdlAudio::ApplyVolume() {
   int level = static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-  Mix_MasterVolume(level);
+  mixer_->Mix_MasterVolume(level);
 #else
-  Mix_Volume(-1, level);
+  mixer_->Mix_Volume(-1, level);
 #endif
 }
 
@@ -191,9 +216,9 @@ void SdlAudio::SetPaused(bool paused) {
   ledger_.SetPaused(paused);
   if (!open_) return;
   if (paused)
-    Mix_Pause(-1);
+    mixer_->Mix_Pause(-1);
   else
-    Mix_Resume(-1);
+    mixer_->Mix_Resume(-1);
 }
 
 void SdlAudio::Update(double realSeconds) {

@@ -2,6 +2,8 @@
 // The sound service on SDL2_mixer. Each source is a channel group, so stopping a source halts its
 // group; one-shots take any free channel and join the group. When no audio device can be opened
 // the service carries on silently with the same state, so the game never depends on a sound card.
+// It is silent until Open(): a window opens the device once its first frame is on screen, and
+// what sounds by then goes on from there on the device.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,9 +17,15 @@ struct Mix_Chunk;
 
 namespace engine::sdl {
 
+struct Mixer;
+
 class SdlAudio : public audio::AudioDevice {
  public:
   explicit SdlAudio(std::string assetsRoot);
+  // Loads the mixer and opens the device (once; later calls do nothing): clips loaded so far are
+  // loaded into it and the voices sounding start on it. Throws std::runtime_error for a clip that
+  // will not load there, as LoadClip does.
+  void Open();
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -59,7 +67,12 @@ class SdlAudio : public audio::AudioDevice {
   int FreeChannel();
   void ApplyVolume();
 
+  // Loads the clip into the mixer (its chunk at clip - 1); its length in seconds.
+  double LoadChunk(const std::string& assetPath);
+
   std::string assetsRoot_;
+  const Mixer* mixer_ = nullptr;  // SDL_mixer's functions, once it is loaded
+  bool tried_ = false;            // Open() has run
   bool open_ = false;
   bool initedAudio_ = false;
   audio::ClipLibrary clips_;

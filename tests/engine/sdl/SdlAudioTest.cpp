@@ -74,6 +74,7 @@ void PlaysAndStops(SdlAudio& audio) {
 TEST_F(SdlAudioTest, DummyDeviceOpensAndPlays) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudio audio(root.string());
+  audio.Open();
   EXPECT_TRUE(audio.Sounding());
   PlaysAndStops(audio);
 }
@@ -81,8 +82,41 @@ TEST_F(SdlAudioTest, DummyDeviceOpensAndPlays) {
 TEST_F(SdlAudioTest, WithoutADeviceItCarriesOnSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlAudio audio(root.string());
+  audio.Open();
   EXPECT_FALSE(audio.Sounding());
   PlaysAndStops(audio);
+}
+
+// A window opens the device after its first frame: what the scene loaded and started by then
+// sounds from there, paused or not, and the clips load into the device.
+TEST_F(SdlAudioTest, VoicesStartedBeforeTheDeviceOpensSoundOnIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (bool paused : {false, true}) {
+    SdlAudio audio(root.string());
+    audio::ClipId theme = audio.LoadClip("sounds/theme.wav");
+    audio::ClipId jump = audio.LoadClip("sounds/jump.wav");
+    audio::SourceId music = audio.CreateSource();
+    audio::SourceId effects = audio.CreateSource();
+    audio::SourceId quiet = audio.CreateSource();
+    audio.Play(music, theme, true);
+    audio.PlayOneShot(effects, jump);
+    audio.PlayOneShot(effects, jump);
+    audio.SetPaused(paused);
+    EXPECT_FALSE(audio.Sounding());
+
+    audio.Open();
+    ASSERT_TRUE(audio.Sounding());
+    EXPECT_EQ(audio.VoiceCount(music), 1) << paused;
+    EXPECT_EQ(audio.VoiceCount(effects), 2) << paused;
+    EXPECT_FALSE(audio.IsPlaying(quiet));
+    EXPECT_EQ(audio.Paused(), paused);
+    // The looping theme is the main voice on the device: playing another clip replaces it.
+    audio.Play(music, jump, false);
+    EXPECT_EQ(audio.VoiceCount(music), 1) << paused;
+    EXPECT_NEAR(audio.ClipDuration(theme), 4.0, 1e-3);
+    audio.StopSource(effects);
+    EXPECT_FALSE(audio.IsPlaying(effects));
+  }
 }
 
 }  // namespace
