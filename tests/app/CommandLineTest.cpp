@@ -187,15 +187,24 @@ TEST(CommandLine, ASoundDeviceThatWillNotOpenIsWrittenToTheLog) {
 
 // SDL's offscreen video draws through OpenGL where the system has it: textures destroyed after SDL
 // has quit call into a library already let go, and the game crashed on its way out.
+// Under the sanitizers the leak check stays off for this run: the system's OpenGL (Mesa's EGL)
+// leaves allocations of its own behind when SDL lets it go.
 TEST(CommandLine, AWindowRunOnOffscreenVideoEndsCleanly) {
   const char* before = getenv("SDL_VIDEODRIVER");
   const std::string kept = before ? before : "";
+  const char* asanBefore = getenv("ASAN_OPTIONS");
+  const std::string asanKept = asanBefore ? asanBefore : "";
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ASAN_OPTIONS", (asanKept + (asanKept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
   const Result r = RunGame({"--frames", "3", "--data-dir", FreshDir("offscreen")});
   if (before)
     setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
   else
     unsetenv("SDL_VIDEODRIVER");
+  if (asanBefore)
+    setenv("ASAN_OPTIONS", asanKept.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
