@@ -27,6 +27,21 @@ SDL_Rect SourceRect(const render::SpriteFrame& frame) {
   return {frame.x, frame.y, frame.w, frame.h};
 }
 
+// The bits of an output pixel the direct paths write: all of 32-bit ARGB, or the colour of 32-bit
+// RGB with its top byte unused (an X window's pixels), which SDL leaves 0. Nothing (0) for any
+// other format, which is left to the renderer.
+Uint32 DirectBits(const SDL_Surface* output) {
+  if (!output) return 0;
+  switch (output->format->format) {
+    case SDL_PIXELFORMAT_ARGB8888:
+      return 0xffffffff;
+    case SDL_PIXELFORMAT_RGB888:
+      return 0x00ffffff;
+    default:
+      return 0;
+  }
+}
+
 // Edges snapped to whole output pixels, so equal glyphs come out equally wide.
 SDL_FRect ToSdl(const render::PixelRect& r) {
   const float x0 = std::round(r.x), y0 = std::round(r.y);
@@ -123,9 +138,10 @@ void SdlDraw::Draw(const render::DrawList& list) {
 bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
-  if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || scale < 1 ||
-      dest.w != kWorldTargetWidth * scale || dest.h != kWorldTargetHeight * scale || dest.x < 0 ||
-      dest.y < 0 || dest.x + dest.w > output_->w || dest.y + dest.h > output_->h)
+  const Uint32 keep = DirectBits(output_);
+  if (!keep || scale < 1 || dest.w != kWorldTargetWidth * scale ||
+      dest.h != kWorldTargetHeight * scale || dest.x < 0 || dest.y < 0 ||
+      dest.x + dest.w > output_->w || dest.y + dest.h > output_->h)
     return false;
   worldPixels_.resize(static_cast<size_t>(kWorldTargetWidth) * kWorldTargetHeight);
   SDL_SetRenderTarget(renderer_, world_);
@@ -149,7 +165,8 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
     Uint32* line = row(dest.y + y * scale);
     std::fill_n(line, dest.x, bar);
     Uint32* first = line + dest.x;
-    for (int x = 0; x < kWorldTargetWidth; ++x) std::fill_n(first + x * scale, scale, from[x]);
+    for (int x = 0; x < kWorldTargetWidth; ++x)
+      std::fill_n(first + x * scale, scale, from[x] & keep);
     std::fill(first + dest.w, line + w, bar);
     for (int k = 1; k < scale; ++k) std::memcpy(row(dest.y + y * scale + k), line, rowBytes);
   }
@@ -252,9 +269,9 @@ bool SdlDraw::DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest) {
   // output pixel takes the frame's pixel under its centre in 16.16 fixed point, blended by SDL's
   // own integer arithmetic. Anything else (a tint, a place the output cuts, no stretch, another
   // pixel format) is left to the renderer.
-  if (!output_ || output_->format->format != SDL_PIXELFORMAT_ARGB8888 || frame.w <= 0 ||
-      frame.h <= 0 || dest.w <= 0 || dest.h <= 0 || dest.x < 0 || dest.y < 0 ||
-      dest.x + dest.w > output_->w || dest.y + dest.h > output_->h ||
+  const Uint32 keep = DirectBits(output_);
+  if (!keep || frame.w <= 0 || frame.h <= 0 || dest.w <= 0 || dest.h <= 0 || dest.x < 0 ||
+      dest.y < 0 || dest.x + dest.w > output_->w || dest.y + dest.h > output_->h ||
       (dest.w == frame.w && dest.h == frame.h))
     return false;
   for (float c : {ui.color.r, ui.color.g, ui.color.b, ui.color.a})
@@ -306,11 +323,11 @@ bool SdlDraw::DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest) {
       const Uint32 s = *from;
       const Uint32 a = s >> 24;
       if (a == 255) {
-        to[x] = s;
+        to[x] = s & keep;
       } else if (a != 0) {
-        const Uint32 d = to[x], keep = 255 - a;
-        auto channel = [&](int shift) { return keep * ((d >> shift) & 0xff) / 255 << shift; };
-        to[x] = s + (channel(24) | channel(16) | channel(8) | channel(0));
+        const Uint32 d = to[x], left = 255 - a;
+        auto channel = [&](int shift) { return left * ((d >> shift) & 0xff) / 255 << shift; };
+        to[x] = (s + (channel(24) | channel(16) | channel(8) | channel(0))) & keep;
       }
     }
   }

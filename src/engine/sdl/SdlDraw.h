@@ -24,7 +24,8 @@ class SdlDraw {
   void Draw(const render::DrawList& list);
   // The surface a software renderer draws into, when there is one: the world image is then
   // enlarged into it directly, a row of blocks at a time, which gives the renderer's own pixels
-  // for a whole enlargement at a fraction of its cost.
+  // for a whole enlargement at a fraction of its cost (and stretched interface images are blended
+  // into it so). 32-bit ARGB or RGB (a window's); other formats are left to the renderer.
   void SetOutputSurface(SDL_Surface* surface) { output_ = surface; }
 
  private:

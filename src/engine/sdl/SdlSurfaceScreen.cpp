@@ -6,9 +6,9 @@
 
 namespace engine::sdl {
 
-SdlSurfaceScreen::SdlSurfaceScreen(const render::SpriteLibrary& sprites, int width, int height) {
-  // The world image's own format, so enlarging it onto the surface is a straight copy.
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+SdlSurfaceScreen::SdlSurfaceScreen(const render::SpriteLibrary& sprites, int width, int height,
+                                   Uint32 format) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
   if (!surface_) throw std::runtime_error(std::string("cannot create surface: ") + SDL_GetError());
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {

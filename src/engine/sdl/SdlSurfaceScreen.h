@@ -14,8 +14,10 @@ namespace engine::sdl {
 
 class SdlSurfaceScreen : public render::Screen {
  public:
+  // `format`: the surface's pixel format (32-bit ARGB, the world image's own, unless a test asks
+  // for a window's).
   explicit SdlSurfaceScreen(const render::SpriteLibrary& sprites, int width = 1068,
-                            int height = 600);
+                            int height = 600, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
   ~SdlSurfaceScreen() override;
   SdlSurfaceScreen(const SdlSurfaceScreen&) = delete;
   SdlSurfaceScreen& operator=(const SdlSurfaceScreen&) = delete;
@@ -24,7 +26,7 @@ class SdlSurfaceScreen : public render::Screen {
   bool SaveScreenshot(const std::string& pngPath) override;
   Vec2 OutputSize() const override;
 
-  // The drawn image (RGBA, top row first).
+  // The drawn image (top row first).
   SDL_Surface* Surface() const { return surface_; }
   // Pixel of the drawn image at (x, y), origin top-left.
   SDL_Color PixelAt(int x, int y) const;

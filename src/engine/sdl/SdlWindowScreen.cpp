@@ -30,6 +30,8 @@ SdlWindowScreen::SdlWindowScreen(const render::SpriteLibrary& sprites, const std
   }
   textures_ = std::make_unique<SdlTextures>(renderer_);
   draw_ = std::make_unique<SdlDraw>(renderer_, *textures_, sprites);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlWindowScreen::~SdlWindowScreen() {
@@ -47,6 +49,8 @@ void SdlWindowScreen::Present(const render::DrawList& list) {
   last_ = list;
   lastSize_ = size;
   stale_ = false;
+  // The software renderer draws into the window's own pixels, which a resize makes anew.
+  if (software_) draw_->SetOutputSurface(SDL_GetWindowSurface(window_));
   draw_->Draw(list);
   SDL_RenderPresent(renderer_);
 }
@@ -81,6 +85,7 @@ int SdlWindowScreen::DisplayRate() const {
 }
 
 bool SdlWindowScreen::SaveScreenshot(const std::string& pngPath) {
+  if (software_) draw_->SetOutputSurface(SDL_GetWindowSurface(window_));
   draw_->Draw(last_);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;

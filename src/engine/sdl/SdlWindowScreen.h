@@ -61,6 +61,7 @@ class SdlWindowScreen : public render::Screen {
   Vec2 lastSize_{};
   bool stale_ = true;  // the window does not show last_
   bool drew_ = false;
+  bool software_ = false;  // drawn by SDL's software renderer
   // A window manager frames the window (and so can make it fullscreen).
   bool Framed() const;
 

@@ -239,7 +239,7 @@ TEST_F(SdlSurfaceScreenTest, OutlinedLabelsLookAsTheirCopiesDrawnOneByOne) {
 
 // An interface image stretched over its rectangle has the pixels SDL's own stretch and blend give
 // it, its see-through pixels too, over whatever is under it: enlarged, shrunk, drawn again at the
-// same size or another, and tinted.
+// same size or another, and tinted; on the headless screens' pixels and on a window's.
 TEST_F(SdlSurfaceScreenTest, StretchedImagesLookAsSdlStretchesThem) {
   SDL_Surface* glass = NewImage(7, 5);
   for (int y = 0; y < 5; ++y)
@@ -283,46 +283,72 @@ TEST_F(SdlSurfaceScreenTest, StretchedImagesLookAsSdlStretchesThem) {
       {{50, 1000, 5, 3}, {1, 1, 1, 1}, "shrunk"},
       {{600, 200, 70, 50}, {1, 0.6f, 0.2f, 1}, "tinted"},
   };
-  SdlSurfaceScreen screen(library, 1920, 1080), reference(library, 1920, 1080);
-  for (const Case& c : cases) {
-    render::DrawList list = under();
-    reference.Present(list);
-    list.ui.push_back(
-        {.rect = c.rect, .kind = render::UiKind::Image, .image = &pane, .color = c.tint});
-    screen.Present(list);
-    SDL_Rect to{static_cast<int>(c.rect.x), 1080 - static_cast<int>(c.rect.y + c.rect.h),
-                static_cast<int>(c.rect.w), static_cast<int>(c.rect.h)};
-    SDL_Rect from{0, 0, 7, 5};
-    SDL_SetSurfaceColorMod(sheet, static_cast<Uint8>(std::lround(255 * c.tint.r)),
-                           static_cast<Uint8>(std::lround(255 * c.tint.g)),
-                           static_cast<Uint8>(std::lround(255 * c.tint.b)));
-    SDL_BlitScaled(sheet, &from, reference.Surface(), &to);
-    SDL_Surface* a = screen.Surface();
-    SDL_Surface* b = reference.Surface();
-    int differ = 0;
-    for (int y = 0; y < a->h; ++y) {
-      const auto* ra =
-          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
-      const auto* rb =
-          reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
-      for (int x = 0; x < a->w; ++x)
-        if (ra[x] != rb[x] && differ++ < 3)
-          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << ": " << std::hex << ra[x]
-                        << " where SDL gives " << rb[x];
+  // In 32-bit ARGB (the headless screens') and in a window's 32-bit RGB.
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    const std::string name = SDL_GetPixelFormatName(format);
+    SdlSurfaceScreen screen(library, 1920, 1080, format), reference(library, 1920, 1080, format);
+    for (const Case& c : cases) {
+      render::DrawList list = under();
+      reference.Present(list);
+      list.ui.push_back(
+          {.rect = c.rect, .kind = render::UiKind::Image, .image = &pane, .color = c.tint});
+      screen.Present(list);
+      SDL_Rect to{static_cast<int>(c.rect.x), 1080 - static_cast<int>(c.rect.y + c.rect.h),
+                  static_cast<int>(c.rect.w), static_cast<int>(c.rect.h)};
+      SDL_Rect from{0, 0, 7, 5};
+      SDL_SetSurfaceColorMod(sheet, static_cast<Uint8>(std::lround(255 * c.tint.r)),
+                             static_cast<Uint8>(std::lround(255 * c.tint.g)),
+                             static_cast<Uint8>(std::lround(255 * c.tint.b)));
+      SDL_BlitScaled(sheet, &from, reference.Surface(), &to);
+      SDL_Surface* a = screen.Surface();
+      SDL_Surface* b = reference.Surface();
+      int differ = 0;
+      for (int y = 0; y < a->h; ++y) {
+        const auto* ra =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x)
+          if (ra[x] != rb[x] && differ++ < 3)
+            ADD_FAILURE() << name << ", " << c.what << ": pixel " << x << "," << y << ": "
+                          << std::hex << ra[x] << " where SDL gives " << rb[x];
+      }
+      EXPECT_EQ(differ, 0) << name << ", " << c.what;
     }
-    EXPECT_EQ(differ, 0) << c.what;
+    // It shows: the frame's solid pixel 5 across, 0 down, in the first case.
+    screen.Present([&] {
+      render::DrawList list = under();
+      list.ui.push_back({.rect = cases[0].rect,
+                         .kind = render::UiKind::Image,
+                         .image = &pane,
+                         .color = {1, 1, 1, 1}});
+      return list;
+    }());
+    EXPECT_TRUE(Same(screen.PixelAt(348, 637), {185, 200, 160, 255}))
+        << name << ": " << Describe(screen.PixelAt(348, 637));
   }
-  // It shows: the frame's solid pixel 5 across, 0 down, in the first case.
-  screen.Present([&] {
-    render::DrawList list = under();
-    list.ui.push_back({.rect = cases[0].rect,
-                       .kind = render::UiKind::Image,
-                       .image = &pane,
-                       .color = {1, 1, 1, 1}});
-    return list;
-  }());
-  EXPECT_TRUE(Same(screen.PixelAt(348, 637), {185, 200, 160, 255}))
-      << Describe(screen.PixelAt(348, 637));
+  // The whole picture, the world's enlargement and the sky's bars included, is the same in a
+  // window's pixels, their unused byte 0 as SDL leaves it.
+  SdlSurfaceScreen argb(library, 1920, 1080), xrgb(library, 1920, 1080, SDL_PIXELFORMAT_RGB888);
+  render::DrawList list = under();
+  list.ui.push_back({.rect = cases[2].rect,
+                     .kind = render::UiKind::Image,
+                     .image = &pane,
+                     .color = {1, 1, 1, 1}});
+  argb.Present(list);
+  xrgb.Present(list);
+  int differ = 0;
+  for (int y = 0; y < 1080; ++y) {
+    const auto* ra = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(argb.Surface()->pixels) +
+                                                     y * argb.Surface()->pitch);
+    const auto* rx = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(xrgb.Surface()->pixels) +
+                                                     y * xrgb.Surface()->pitch);
+    for (int x = 0; x < 1920; ++x)
+      if ((ra[x] & 0xffffff) != rx[x] && differ++ < 3)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << rx[x]
+                      << " where ARGB has " << ra[x];
+  }
+  EXPECT_EQ(differ, 0);
   SDL_FreeSurface(sheet);
 }
 
