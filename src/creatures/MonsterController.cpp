@@ -29,10 +29,23 @@ float MonsterController::VerticalVelocity() const {
 }
 
 void MonsterController::SetCollider(bool on) {
+  if (inUpdate_) {
+    colliderSaid_ = true;
+    colliderWanted_ = on;
+    return;
+  }
   if (col) col->SetEnabled(on);
 }
 
 void MonsterController::Update() {
+  inUpdate_ = true;
+  colliderSaid_ = false;
+  Step();
+  inUpdate_ = false;
+  if (colliderSaid_) SetCollider(colliderWanted_);
+}
+
+void MonsterController::Step() {
   const float vy = VerticalVelocity();
   if (!clipPlayed && vy < kFallingSpeed) {
     if (sound) sound->EnemyFallPlay();

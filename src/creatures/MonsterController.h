@@ -85,7 +85,14 @@ class MonsterController : public engine::Behaviour {
  private:
   // The "Ground" layer's bit, looked up once at start.
   uint32_t groundMask_ = 0;
+  // Within Update the collider's state is decided more than once (on for a healthy monster, then
+  // off outside its band); only the last word reaches the physics world, at the end of it. Said
+  // on and off every frame, it made and destroyed a Box2D fixture each time, and while the game
+  // stood still (paused, under an ad) Box2D's list of moved boxes grew with every frame.
+  bool inUpdate_ = false;
+  bool colliderSaid_ = false, colliderWanted_ = false;
   float VerticalVelocity() const;
+  void Step();  // the frame's work; Update hands its collider's last state on
   void SetCollider(bool on);
   void Turn();
   void BringIce(float x, float y, float scaleX);

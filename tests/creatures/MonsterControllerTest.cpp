@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "creatures/CreaturesFixture.h"
 #include "creatures/MonsterController.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/Animator.h"
 #include "mountain/IcePart.h"
 
@@ -167,6 +169,30 @@ TEST(MonsterController, TheHammerStunsItOnlyInsideItsBand) {
     EXPECT_EQ(m.moveLeft, !c.moveLeft) << "x " << c.x;
     EXPECT_EQ(w.f.Played("sounds/hitEnemy.wav"), 1);
   }
+}
+
+TEST(MonsterController, OutsideItsBandItsColliderStaysOffWithoutTouchingThePhysicsWorld) {
+  // Healthy, it wants its collider on; outside its band, off. Only the second reaches the physics
+  // world, so walking there, or standing still there while the game is paused, makes and
+  // destroys nothing frame after frame.
+  Walk w;
+  MonsterController& m = w.Spawn(1.2f, false);
+  w.f.Frames(2);
+  ASSERT_FALSE(m.col->enabled());
+  const auto& physics = w.f.world().system<engine::physics::PhysicsScene>()->physics();
+  const std::uint64_t shapes = physics.ShapeVersion();
+  w.f.Frames(10);
+  EXPECT_FALSE(m.col->enabled());
+  EXPECT_EQ(physics.ShapeVersion(), shapes) << "walking outside its band";
+  w.f.time().SetTimeScale(0);
+  w.f.Frames(10);
+  EXPECT_EQ(physics.ShapeVersion(), shapes) << "standing still outside its band";
+  w.f.time().SetTimeScale(1);
+  // Walking back into its band turns it on again.
+  m.moveLeft = true;
+  ASSERT_GT(w.f.FramesUntil([&] { return w.x() < 0.9f; }, 300), 0);
+  w.f.Frame();
+  EXPECT_TRUE(m.col->enabled());
 }
 
 TEST(MonsterController, TheAirHitboxDoesNotStunIt) {
