@@ -97,6 +97,8 @@ void FixtureGrid::Add(b2Fixture* fixture) {
   entry = Entry{};
   entry.fixture = fixture;
   entry.moving = fixture->GetBody()->GetType() != b2_staticBody;
+  entry.sensor = fixture->IsSensor();
+  entry.category = fixture->GetFilterData().categoryBits;
   entryOf_[fixture] = e;
   if (entry.moving) {
     entry.movingSlot = static_cast<std::uint32_t>(moving_.size());

@@ -30,10 +30,12 @@ class FixtureGrid {
   // After a step: every body that is not static may have moved.
   void Stepped() { stepped_ = true; }
 
-  // Calls visit(fixture) once for every fixture whose box overlaps `box` (and possibly a few
-  // more: visitors test the shape themselves).
+  // Calls visit(fixture) once for every fixture of a layer in `layerMask` (sensors only with
+  // `sensors`) whose box overlaps `box` (and possibly a few more: visitors test the shape
+  // themselves). The layer and the box are the grid's own copies, so that a crowd of fixtures
+  // of other layers in the cells costs no visit to Box2D's records.
   template <class Visit>
-  void ForEachNear(const b2AABB& box, Visit&& visit) {
+  void ForEachNear(const b2AABB& box, std::uint32_t layerMask, bool sensors, Visit&& visit) {
     Refresh();
     if (++stamp_ ==
         0) {  // after four billion queries: no entry may keep a stamp taken for this one
@@ -44,7 +46,9 @@ class FixtureGrid {
       Entry& entry = entries_[e];
       if (entry.stamp == stamp_) return;
       entry.stamp = stamp_;
-      if (b2TestOverlap(entry.fixture->GetAABB(0), box)) visit(entry.fixture);
+      if ((entry.category & layerMask) == 0 || (entry.sensor && !sensors)) return;
+      // Refresh filed every box that may have changed, so the one it was filed by is Box2D's.
+      if (b2TestOverlap(entry.box, box)) visit(entry.fixture);
     };
     for (std::uint32_t e : tall_) test(e);
     const Cells cells = CellsOf(box);
@@ -84,6 +88,8 @@ class FixtureGrid {
     Cells cells;  // the cells its box covered when filed
     Filed filed = Filed::No;
     bool moving = false;           // on a body that is not static
+    bool sensor = false;           // neither changes in a fixture's life
+    std::uint16_t category = 0;
     std::uint32_t stamp = 0;       // the last query that looked at it
     std::uint32_t movingSlot = 0;  // its place in moving_
     b2AABB box{};                  // the box it was filed by

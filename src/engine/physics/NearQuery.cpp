@@ -10,10 +10,7 @@ bool AnyColliderNear(FixtureGrid& grid, const Aabb& box, std::uint32_t layerMask
   around.lowerBound = ToB2(box.lower);
   around.upperBound = ToB2(box.upper);
   bool found = false;
-  grid.ForEachNear(around, [&](b2Fixture* f) {
-    if (found || (f->IsSensor() && !includeTriggers)) return;
-    found = (f->GetFilterData().categoryBits & layerMask) != 0;
-  });
+  grid.ForEachNear(around, layerMask, includeTriggers, [&](b2Fixture*) { found = true; });
   return found;
 }
 

@@ -206,7 +206,8 @@ std::optional<RayHit> CastRay(const b2World& world, const ColliderTable& collide
   around.lowerBound = b2Min(input.p1, input.p2) - tolerance;
   around.upperBound = b2Max(input.p1, input.p2) + tolerance;
   CastQuery query(colliders, p, d, ray, v, layerMask, includeTriggers);
-  grid.ForEachNear(around, [&query](b2Fixture* f) { query.ReportFixture(f); });
+  grid.ForEachNear(around, layerMask, includeTriggers,
+                   [&query](b2Fixture* f) { query.ReportFixture(f); });
   std::optional<RayHit> hit = HitOf(query, colliders, origin, length);
 #ifndef NDEBUG
   // Box2D's own tree must find the very same hit: the grid only makes it cheaper.
