@@ -87,8 +87,9 @@ class FixtureGrid {
     b2Fixture* fixture = nullptr;
     Cells cells;  // the cells its box covered when filed
     Filed filed = Filed::No;
-    bool moving = false;           // on a body that is not static
-    bool sensor = false;           // neither changes in a fixture's life
+    bool moving = false;  // on a body that is not static
+    // Its sensor flag and layer bit: they stay for the fixture's life.
+    bool sensor = false;
     std::uint16_t category = 0;
     std::uint32_t stamp = 0;       // the last query that looked at it
     std::uint32_t movingSlot = 0;  // its place in moving_
