@@ -40,7 +40,7 @@ std::vector<std::uint32_t>& FixtureGrid::CellAt(int x, int y) {
 }
 
 void FixtureGrid::File(std::uint32_t e) {
-  Entry& entry = entries_[e];
+  Entry& entry = entries_.At(e);
   const b2AABB& box = entry.fixture->GetAABB(0);
   // Most bodies that may have moved stand where they stood.
   if (entry.filed != Filed::No && box.lowerBound == entry.box.lowerBound &&
@@ -65,7 +65,7 @@ void FixtureGrid::File(std::uint32_t e) {
 }
 
 void FixtureGrid::Unfile(std::uint32_t e) {
-  Entry& entry = entries_[e];
+  Entry& entry = entries_.At(e);
   const Cells& cells = entry.cells;
   switch (entry.filed) {
     case Filed::No:
@@ -85,16 +85,8 @@ void FixtureGrid::Unfile(std::uint32_t e) {
 }
 
 void FixtureGrid::Add(b2Fixture* fixture) {
-  std::uint32_t e;
-  if (!freeEntries_.empty()) {
-    e = freeEntries_.back();
-    freeEntries_.pop_back();
-  } else {
-    e = static_cast<std::uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
-  Entry& entry = entries_[e];
-  entry = Entry{};
+  const std::uint32_t e = entries_.Insert(Entry{});
+  Entry& entry = entries_.At(e);
   entry.fixture = fixture;
   entry.moving = fixture->GetBody()->GetType() != b2_staticBody;
   entry.sensor = fixture->IsSensor();
@@ -113,14 +105,13 @@ void FixtureGrid::Remove(b2Fixture* fixture) {
   const std::uint32_t e = it->second;
   entryOf_.erase(it);
   Unfile(e);
-  if (entries_[e].moving) {
-    const std::uint32_t slot = entries_[e].movingSlot, last = moving_.back();
+  if (entries_.At(e).moving) {
+    const std::uint32_t slot = entries_.At(e).movingSlot, last = moving_.back();
     moving_[slot] = last;
-    entries_[last].movingSlot = slot;
+    entries_.At(last).movingSlot = slot;
     moving_.pop_back();
   }
-  entries_[e] = Entry{};
-  freeEntries_.push_back(e);
+  entries_.Erase(e);
 }
 
 void FixtureGrid::RemoveBody(b2Body* body) {
@@ -131,7 +122,7 @@ void FixtureGrid::RemoveBody(b2Body* body) {
 void FixtureGrid::Moved(b2Body* body) {
   if (refileAll_) return;
   // A world placed over and over with no query between: filing everything once is cheaper.
-  if (moved_.size() > entries_.size()) {
+  if (moved_.size() > entryOf_.size()) {
     moved_.clear();
     refileAll_ = true;
     return;
@@ -141,8 +132,7 @@ void FixtureGrid::Moved(b2Body* body) {
 
 void FixtureGrid::Refresh() {
   if (refileAll_) {
-    for (std::uint32_t e = 0; e < entries_.size(); ++e)
-      if (entries_[e].fixture) File(e);
+    entries_.ForEach([this](std::uint32_t e, Entry&) { File(e); });
     refileAll_ = stepped_ = false;
   }
   if (stepped_) {

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/SlotMap.h"
+
 namespace engine::physics {
 
 class FixtureGrid {
@@ -39,11 +41,11 @@ class FixtureGrid {
     Refresh();
     if (++stamp_ ==
         0) {  // after four billion queries: no entry may keep a stamp taken for this one
-      for (Entry& entry : entries_) entry.stamp = 0;
+      entries_.ForEach([](std::uint32_t, Entry& entry) { entry.stamp = 0; });
       stamp_ = 1;
     }
     auto test = [&](std::uint32_t e) {
-      Entry& entry = entries_[e];
+      Entry& entry = entries_.At(e);
       if (entry.stamp == stamp_) return;
       entry.stamp = stamp_;
       if ((entry.category & layerMask) == 0 || (entry.sensor && !sensors)) return;
@@ -54,8 +56,7 @@ class FixtureGrid {
     const Cells cells = CellsOf(box);
     if (cells.Count() > kLongQuery) {
       // A long ray: every fixture is as quick to look at as the cells.
-      for (std::uint32_t e = 0; e < entries_.size(); ++e)
-        if (entries_[e].fixture) test(e);
+      entries_.ForEach([&test](std::uint32_t e, Entry&) { test(e); });
       return;
     }
     for (int y = cells.y0; y <= cells.y1; ++y) {
@@ -120,8 +121,7 @@ class FixtureGrid {
   void Unfile(std::uint32_t e);
   void Refresh();
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> freeEntries_;
+  SlotMap<Entry> entries_;
   std::unordered_map<const b2Fixture*, std::uint32_t> entryOf_;
   std::vector<Row> rows_;  // rows_[i] is row rowBase_ + i
   int rowBase_ = 0;
