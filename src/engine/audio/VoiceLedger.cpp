@@ -40,11 +40,10 @@ bool VoiceLedger::IsPlaying(SourceId source) const {
 }
 
 std::vector<ClipId> VoiceLedger::Sounding(SourceId source) const {
+  const Voices voices = VoicesOf(source);
   std::vector<ClipId> clips;
-  auto it = sources_.find(source);
-  if (it == sources_.end()) return clips;
-  if (it->second.hasMain) clips.push_back(it->second.main.clip);
-  for (const Voice& v : it->second.oneShots) clips.push_back(v.clip);
+  if (voices.main != kNoClip) clips.push_back(voices.main);
+  clips.insert(clips.end(), voices.oneShots.begin(), voices.oneShots.end());
   return clips;
 }
 
