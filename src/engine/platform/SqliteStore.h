@@ -52,7 +52,7 @@ class SqliteStore : public KeyValueStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
   Log* log_ = nullptr;
-  mutable std::set<std::string> failing_;  // the kinds of access failing now, each logged once
+  mutable std::set<std::string> failing_;    // the kinds of access failing now, each logged once
   std::map<std::string, StoreValue> known_;  // what the file holds for keys written or checked
 };
 
