@@ -178,10 +178,10 @@ TEST(GeneratedAssets, ItemAndTileNamesAreUnambiguous) {
 }
 
 TEST(GeneratedAssets, SoundsAre16BitMonoPcmAt44100) {
-  const std::vector<std::string> sounds = {"jump",       "hitEnemy",   "enemyFall", "death",
-                                           "brick",      "levelClear", "pickUp",    "hitSteel",
-                                           "fallingIce", "stat",       "cry",       "cheer",
-                                           "click",      "levelTheme", "bonusTheme"};
+  const std::vector<std::string> sounds = {
+      "jump",   "hitEnemy",   "enemyFall",  "death",     "brick",     "levelClear",
+      "pickUp", "hitSteel",   "fallingIce", "stat",      "cry",       "cheer",
+      "click",  "levelTheme", "bonusTheme", "menuTheme", "tallyTheme"};
   for (const auto& name : sounds) {
     const fs::path file = kAssets / "sounds" / (name + ".wav");
     ASSERT_TRUE(fs::exists(file)) << file;

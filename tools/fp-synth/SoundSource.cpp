@@ -173,7 +173,20 @@ class Parser {
       if (tempo_ <= 0) Fail(place_, "tempo must be positive");
     } else if (k == "gain") {
       Need(w, 2);
+      if (src_.kind != Kind::Unset) Fail(place_, "a clip of a kind takes its kind's loudness");
       src_.gain = ToNumber(place_, w[1]);
+      gainSet_ = true;
+    } else if (k == "kind") {
+      Need(w, 2);
+      if (gainSet_) Fail(place_, "a clip of a kind takes its kind's loudness, not a gain");
+      if (w[1] == "effect")
+        src_.kind = Kind::Effect;
+      else if (w[1] == "interface")
+        src_.kind = Kind::Interface;
+      else if (w[1] == "music")
+        src_.kind = Kind::Music;
+      else
+        Fail(place_, "kinds are effect, interface and music");
     } else if (k == "loop") {
       Need(w, 1);
       src_.loop = true;
@@ -303,6 +316,7 @@ class Parser {
   std::vector<std::string> pending_;
   SoundSource src_;
   double tempo_ = 120;
+  bool gainSet_ = false;
   std::string word_;
 };
 

@@ -35,11 +35,16 @@ struct Track {
   double end = 0;  // where the track's notes end, seconds
 };
 
+// What a clip is for, which sets how loud it is made (Loudness.h): every clip of a kind sounds
+// about as loud as the others of that kind.
+enum class Kind { Unset, Effect, Interface, Music };
+
 struct SoundSource {
   int rate = 44100;
   double gain = 1;
-  bool loop = false;  // the clip repeats seamlessly: tails wrap round to the start
-  double length = 0;  // fixed length in seconds; 0: as long as the notes need
+  Kind kind = Kind::Unset;  // set: the clip is brought to its kind's loudness and gain is unused
+  bool loop = false;        // the clip repeats seamlessly: tails wrap round to the start
+  double length = 0;        // fixed length in seconds; 0: as long as the notes need
   std::vector<Track> tracks;
 };
 

@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include "Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,9 @@ void RenderNote(const Track& track, const Note& n, int rate, Noise& noise,
     double v = 0;
     switch (track.wave) {
       case Wave::Square:
-        v = phase < track.duty ? 1.0 : -1.0;
+        // Less than half high, a square wave sits below zero on average: taking its average off
+        // keeps the clip centred, where the offset would cost headroom and click at the ends.
+        v = (phase < track.duty ? 1.0 : -1.0) - (2 * track.duty - 1);
         break;
       case Wave::Triangle:
         v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
@@ -91,6 +95,53 @@ void LowPass(std::vector<double>& s, double cutoff, int rate) {
   }
 }
 
+// Takes off what is left of a steady offset (slides, noise, notes cut short) with a gentle high
+// pass, far below anything heard. A loop is filtered round its seam, so it stays seamless.
+void RemoveOffset(std::vector<double>& s, int rate, bool loop) {
+  if (s.empty()) return;
+  const double r = std::exp(-2 * kPi * 20.0 / rate);
+  double x1 = 0, y = 0;
+  auto pass = [&](bool keep) {
+    for (double& v : s) {
+      y = v - x1 + r * y;
+      x1 = v;
+      if (keep) v = y;
+    }
+  };
+  if (loop) pass(false);
+  pass(true);
+  if (loop) {
+    // What a loop still holds on average is the same at every repeat: take it off.
+    double mean = 0;
+    for (double v : s) mean += v;
+    mean /= static_cast<double>(s.size());
+    for (double& v : s) v -= mean;
+  }
+}
+
+// Brings the clip to its kind's loudness, unless that would pass the peak limit.
+void Level(std::vector<double>& s, const SoundSource& src) {
+  double peak = 0;
+  for (double v : s) peak = std::max(peak, std::abs(v));
+  if (peak <= 0) return;
+  double factor = src.gain;
+  if (src.kind != Kind::Unset) {
+    factor = std::pow(10.0, (TargetDb(src.kind) - LoudnessDb(s, src.rate, src.kind)) / 20);
+    factor = std::min(factor, kPeakLimit / peak);
+  }
+  for (double& v : s) v *= factor;
+}
+
+// Raised-cosine fades: a clip starts and ends at silence wherever it is started or cut. The start
+// is short enough to keep an attack sharp; a loop's seam dips for a few milliseconds only.
+void Fade(std::vector<double>& s, int rate) {
+  const size_t in = std::min(s.size() / 2, static_cast<size_t>(rate * 0.002));
+  const size_t out = std::min(s.size() / 2, static_cast<size_t>(rate * 0.008));
+  auto shape = [](size_t i, size_t n) { return 0.5 - 0.5 * std::cos(kPi * (i + 0.5) / n); };
+  for (size_t i = 0; i < in; ++i) s[i] *= shape(i, in);
+  for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= shape(i, out);
+}
+
 }  // namespace
 
 std::vector<float> Render(const SoundSource& src) {
@@ -114,10 +165,12 @@ std::vector<float> Render(const SoundSource& src) {
     for (size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
   }
   mix.resize(length, 0.0);
+  RemoveOffset(mix, src.rate, src.loop);
+  Level(mix, src);
+  Fade(mix, src.rate);
 
   std::vector<float> out(length);
-  for (size_t i = 0; i < length; ++i)
-    out[i] = static_cast<float>(std::clamp(mix[i] * src.gain, -1.0, 1.0));
+  for (size_t i = 0; i < length; ++i) out[i] = static_cast<float>(std::clamp(mix[i], -1.0, 1.0));
   return out;
 }
 

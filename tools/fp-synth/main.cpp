@@ -3,11 +3,13 @@
 // Each <name>.txt of the source directory (or only the names given) becomes <sounds
 // dir>/<name>.wav, 16-bit PCM mono. Same sources, same bytes.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <set>
 #include <stdexcept>
 
+#include "Loudness.h"
 #include "SoundSource.h"
 #include "Synth.h"
 #include "WavWriter.h"
@@ -39,8 +41,14 @@ int main(int argc, char** argv) {
       const std::string name = f.stem().string();
       fpsynth::WriteWav(samples, src.rate, (outDir / (name + ".wav")).string());
       std::cout << name << ": " << static_cast<double>(samples.size()) / src.rate << " s, peak "
-                << peak << (peak >= 1.0f ? " (clipped)" : "") << (src.loop ? ", loops" : "")
-                << "\n";
+                << peak << (peak >= 1.0f ? " (clipped)" : "") << (src.loop ? ", loops" : "");
+      if (src.kind != fpsynth::Kind::Unset) {
+        const std::vector<double> mix(samples.begin(), samples.end());
+        std::cout << ", loudness "
+                  << std::round(10 * fpsynth::LoudnessDb(mix, src.rate, src.kind)) / 10
+                  << " dB (its kind " << fpsynth::TargetDb(src.kind) << ")";
+      }
+      std::cout << "\n";
     }
   } catch (const std::exception& e) {
     std::cerr << "fp-synth: " << e.what() << "\n";
