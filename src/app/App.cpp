@@ -24,6 +24,10 @@ int Main(const std::vector<std::string>& args) {
     std::cout << UsageText();
     return 0;
   }
+  if (o.command == Options::Command::Version) {
+    std::cout << "frostpeak " << VersionText() << "\n";
+    return 0;
+  }
   std::string dataDir;
   // What ends a run (a scene fault among them) is the last line of its log too.
   auto fail = [&](const char* what) {

@@ -20,28 +20,44 @@ int64_t ParseInt(const std::string& flag, const std::string& text, int64_t min, 
 
 }  // namespace
 
+// The one description of the command line: --help prints it and the build makes the manual
+// page, frostpeak(6), from what --help prints (tools/help-to-man), so the two cannot drift. Its
+// shape is what that tool reads: a first line "name VERSION: summary", then sections headed
+// "Title:" at the margin, entries "  TERM  text" with their text going on in the text's column.
 const char* UsageText() {
-  return R"(Usage:
+  return "frostpeak " FROSTPEAK_VERSION
+         R"(: climb a mountain floor by floor, breaking bricks from below
+
+Usage:
   frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
             [--headless --frames N] [--input FILE] [--dump FILE|-]
             [--screenshot FILE [--screenshot-frame N]] [--ads ITEMS]
             [--start-floor F] [--level-picture FILE]
   frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
   frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
-  frostpeak --help
+  frostpeak --help | --version
+
+Description:
+  A single-player arcade climbing game. The climber scales a mountain floor by floor, breaking
+  the bricks it strikes from below, past monsters, birds and icicles, to a bonus stage with a
+  bonus bird at the summit. Eight mountains; a tally after each; the progress is saved. Without
+  options the game opens its window at the menu. Keys: arrows or A/D walk, Space jumps, F swings
+  the hammer, Escape or P pauses, F11 or Alt+Enter switches fullscreen; a gamepad and touch play
+  too.
 
 Options:
   --data-dir DIR        where the save file, the key-value store and the log live
-                        (default: ~/.local/share/frostpeak)
+                        (default: $XDG_DATA_HOME/frostpeak, else ~/.local/share/frostpeak)
   --seed N              seed of the random-number generator (default: unseeded)
-  --scene NAME          the scene to start in (default: Entry)
-  --assets DIR          the game's assets folder (default: the one it was built with)
+  --scene NAME          the scene to start in (default: Entry, the menu; levels are 1 to 8)
+  --assets DIR          the game's assets folder (default: the one installed with the game)
   --headless            no window and no sound device; frames of exactly 1/60 s; needs --frames
   --frames N            stop after N frames
-  --input FILE          headless: recorded input to play (docs/input-format.md)
+  --input FILE          headless: recorded input to play
   --dump FILE           at the end, write the game's state as JSON to FILE ("-": standard output)
   --screenshot FILE     headless: write a PNG of frame --screenshot-frame (default: the last
                         frame); exit 1 when the run ends before it
+  --screenshot-frame N  the frame --screenshot shows
   --ads ITEMS           how the built-in advertisements behave, comma-separated: fail-load,
                         fail-show, delay=SECONDS (load time, default 0.5), reward=SECONDS
                         (watching time before a reward, default 5)
@@ -50,7 +66,36 @@ Options:
   --level-picture FILE  write a PNG of the whole level (every floor and the bonus stage, its
                         creatures, the birds' routes and where icicles can hang) and stop; with
                         --headless --frames N, as it is after frame N
+  --help                print this help and exit
+  --version             print the game's version and exit
+
+Commands:
+  save show             print the save record (next level, best total, score) as JSON; exit 1
+                        when there is none
+  save set levelNo=N highScore=N score=N
+                        write a save record
+  save reset            remove the save record
+  store show            print the key-value store as JSON
+  store set KEY=VALUE...
+                        store integers (plain numbers) and texts (anything else, or quoted)
+  store clear           remove every key of the key-value store
+
+Files (DATA is the data directory, see --data-dir):
+  DATA/save.rag         the progress, replaced atomically on every save; an unreadable one is
+                        renamed save.rag.unreadable-TIME and the game starts afresh
+  DATA/store.sqlite     the key-value store that carries a level's counters to the tally
+  DATA/frostpeak.log    the game's log (also written to standard error)
+  DATA/frostpeak.lock   held by a running game: a second game on the same folder is refused
+
+Exit status:
+  0                     the game or the command ended normally
+  1                     a fault stopped it (one line on standard error and in the log says why)
+  2                     bad arguments (the reason and this help on standard error)
 )";
+}
+
+const char* VersionText() {
+  return FROSTPEAK_VERSION;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -65,6 +110,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.command = Options::Command::Help;
+      return o;
+    } else if (a == "--version") {
+      o.command = Options::Command::Version;
       return o;
     } else if (a == "--data-dir") {
       o.dataDir = value(a);

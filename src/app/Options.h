@@ -8,7 +8,17 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Help, SaveShow, SaveSet, SaveReset, StoreShow, StoreSet, StoreClear };
+  enum class Command {
+    Play,
+    Help,
+    Version,
+    SaveShow,
+    SaveSet,
+    SaveReset,
+    StoreShow,
+    StoreSet,
+    StoreClear
+  };
   Command command = Command::Play;
   std::string dataDir;  // empty: the per-user default
   std::string assetsDir;
@@ -31,6 +41,9 @@ struct UsageError {
   std::string reason;
 };
 Options ParseOptions(const std::vector<std::string>& args);
+// --help's text (it opens with the version).
 const char* UsageText();
+// The game's version: the project's version in CMakeLists.txt, the one place it is set.
+const char* VersionText();
 
 }  // namespace app

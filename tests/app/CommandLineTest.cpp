@@ -13,6 +13,12 @@ TEST(CommandLine, HelpAndBadArguments) {
   Result help = RunGame({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage:"), std::string::npos);
+  // The help opens with the version, which --version alone prints.
+  Result version = RunGame({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "frostpeak " FROSTPEAK_VERSION "\n");
+  EXPECT_EQ(help.out.rfind(version.out.substr(0, version.out.size() - 1) + ": ", 0), 0u)
+      << help.out;
   for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
                                                          {"--seed", "x"},
                                                          {"--headless"},

@@ -25,7 +25,7 @@ TEST(Install, TheInstalledGameRunsFromItsOwnAssetsWhereverItsPrefixIsMoved) {
        {prefix / "bin/frostpeak", share / "frostpeak/assets/settings.json",
         share / "frostpeak/assets/scenes/Entry.json", share / "frostpeak/assets/sprites/hud.png",
         share / "applications/org.frostpeak.Frostpeak.desktop",
-        share / "metainfo/org.frostpeak.Frostpeak.metainfo.xml"})
+        share / "metainfo/org.frostpeak.Frostpeak.metainfo.xml", share / "man/man6/frostpeak.6"})
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
   for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
     EXPECT_TRUE(
@@ -41,6 +41,17 @@ TEST(Install, TheInstalledGameRunsFromItsOwnAssetsWhereverItsPrefixIsMoved) {
   EXPECT_NE(launcher.find("\nExec=frostpeak\n"), std::string::npos) << launcher;
   EXPECT_NE(launcher.find("\nIcon=org.frostpeak.Frostpeak\n"), std::string::npos) << launcher;
   EXPECT_NE(launcher.find("\nStartupWMClass=frostpeak\n"), std::string::npos) << launcher;
+
+  // The manual page is the help's: every option of it is there, and its version.
+  const std::string manual = ReadAll(share / "man/man6/frostpeak.6");
+  for (const char* option : {"\\-\\-data\\-dir", "\\-\\-level\\-picture", "\\-\\-version"})
+    EXPECT_NE(manual.find(option), std::string::npos) << option;
+  EXPECT_NE(manual.find("\"frostpeak " FROSTPEAK_VERSION "\" \"Games\""), std::string::npos)
+      << manual.substr(0, 300);
+  // The description's newest release is the game's version.
+  EXPECT_NE(ReadAll(share / "metainfo/org.frostpeak.Frostpeak.metainfo.xml")
+                .find("<release version=\"" FROSTPEAK_VERSION "\""),
+            std::string::npos);
 
   // The desktop's own checker accepts the description.
   const Result checked = testsupport::RunProgram(
