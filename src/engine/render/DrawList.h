@@ -47,7 +47,9 @@ struct UiDraw {
 
 struct DrawList {
   CameraView camera;
-  Color clear{0, 0, 0, 1};
+  Color clear{0, 0, 0, 1};     // the sky: its colour, or with bands its colour at the bottom
+  Color clearTop{0, 0, 0, 1};  // with bands, the sky's colour at the top (SkyRows.h)
+  int skyBands = 0;            // 0: a plain sky
   std::vector<SpriteDraw> sprites;
   std::vector<UiDraw> ui;  // drawn in order, over the world
   // Same pictures in the same places: drawn, they give the same pixels.

@@ -8,6 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tiles/Grid.h"
@@ -186,6 +187,10 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
     list.camera.center = camera->object().Position().xy();
     list.camera.orthoSize = camera->orthographicSize;
     list.clear = camera->background;
+    if (const auto* sky = camera->object().Get<SkyGradient>()) {
+      list.clearTop = sky->top;
+      list.skyBands = sky->bands;
+    }
     view = camera->ViewRect();
   }
 

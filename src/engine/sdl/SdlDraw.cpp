@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/SkyRows.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine::sdl {
@@ -121,21 +122,46 @@ void SdlDraw::Draw(const render::DrawList& list) {
   DrawWorld(list);
 
   // The bars around the world image, where the output's shape differs from it, are the sky.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
-                         Channel(list.clear.b), 255);
   const render::WorldFit worldFit = render::FitWorld(output);
   const SDL_FRect dest = ToSdl(worldFit.dest);
   const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                     static_cast<int>(dest.h)};
-  if (!EnlargeWorld(at, static_cast<int>(worldFit.scale), list.clear)) {
-    SDL_RenderClear(renderer_);
+  if (!EnlargeWorld(at, static_cast<int>(worldFit.scale), list)) {
+    FillSky(list, dest, output);
     SDL_RenderCopyF(renderer_, world_, nullptr, &dest);
   }
   DrawUis(list, 0, output);
 }
 
-bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
+void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  auto fill = [&](const Color& c, const SDL_FRect* r) {
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+    if (r)
+      SDL_RenderFillRectF(renderer_, r);
+    else
+      SDL_RenderClear(renderer_);
+  };
+  const int bands = render::SkyBandCount(list);
+  if (bands == 1) return fill(list.clear, nullptr);
+  // Above the world's first band, its colour; below the last, the bottom's; between, each band
+  // across the whole width.
+  const int rows = render::kWorldTargetHeight;
+  const float pixel = world.h / static_cast<float>(rows);
+  const SDL_FRect above{0, 0, output.x, world.y};
+  fill(render::SkyRow(list, 0, rows), &above);
+  for (int band = 0; band < bands; ++band) {
+    const float y0 = world.y + static_cast<float>(render::SkyBandStart(list, band, rows)) * pixel;
+    const float y1 =
+        band + 1 < bands
+            ? world.y + static_cast<float>(render::SkyBandStart(list, band + 1, rows)) * pixel
+            : output.y;
+    const SDL_FRect r{0, y0, output.x, y1 - y0};
+    fill(render::SkyRow(list, render::SkyBandStart(list, band, rows), rows), &r);
+  }
+}
+
+bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const render::DrawList& list) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
   const Uint32 keep = DirectBits(output_);
@@ -154,13 +180,17 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky) {
   auto row = [&](int y) { return reinterpret_cast<Uint32*>(pixels + y * output_->pitch); };
   // The bars around the world image are the sky, filled here with the rows they share: the
   // renderer's own fill streams past the cache and costs more than the enlargement.
-  const Uint32 bar =
-      SDL_MapRGBA(output_->format, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  auto skyAt = [&](int worldRow) {
+    const Color sky = render::SkyRow(list, worldRow, kWorldTargetHeight);
+    return SDL_MapRGBA(output_->format, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  };
   const int w = output_->w;
-  for (int y = 0; y < dest.y; ++y) std::fill_n(row(y), w, bar);
-  for (int y = dest.y + dest.h; y < output_->h; ++y) std::fill_n(row(y), w, bar);
+  const Uint32 top = skyAt(0), bottom = skyAt(kWorldTargetHeight - 1);
+  for (int y = 0; y < dest.y; ++y) std::fill_n(row(y), w, top);
+  for (int y = dest.y + dest.h; y < output_->h; ++y) std::fill_n(row(y), w, bottom);
   const size_t rowBytes = static_cast<size_t>(w) * 4;
   for (int y = 0; y < kWorldTargetHeight; ++y) {
+    const Uint32 bar = skyAt(y);
     const Uint32* from = worldPixels_.data() + static_cast<size_t>(y) * kWorldTargetWidth;
     Uint32* line = row(dest.y + y * scale);
     std::fill_n(line, dest.x, bar);
@@ -337,10 +367,9 @@ bool SdlDraw::DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest) {
 
 void SdlDraw::DrawWorld(const render::DrawList& list) {
   SDL_SetRenderTarget(renderer_, world_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
-                         Channel(list.clear.b), 255);
-  SDL_RenderClear(renderer_);
+  const Vec2 size{static_cast<float>(render::kWorldTargetWidth),
+                  static_cast<float>(render::kWorldTargetHeight)};
+  FillSky(list, {0, 0, size.x, size.y}, size);
 
   std::vector<size_t> order(list.sprites.size());
   std::iota(order.begin(), order.end(), size_t{0});

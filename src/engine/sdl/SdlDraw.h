@@ -31,9 +31,12 @@ class SdlDraw {
  private:
   void DrawWorld(const render::DrawList& list);
   // Copies the world image onto the output surface at `dest`, each pixel a scale x scale block,
-  // and fills the rest of the output with `sky`; false when that cannot be done (no surface, a
-  // fractional scale, a place off the output).
-  bool EnlargeWorld(const SDL_Rect& dest, int scale, const Color& sky);
+  // and fills the rest of the output with the list's sky; false when that cannot be done (no
+  // surface, a fractional scale, a place off the output).
+  bool EnlargeWorld(const SDL_Rect& dest, int scale, const render::DrawList& list);
+  // Fills the current target with the list's sky, its bands laid over `world` (where the world
+  // image goes, in the target's pixels) and carried across the target's whole width.
+  void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
