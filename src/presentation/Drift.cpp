@@ -6,7 +6,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
-#include "presentation/Motion.h"
 
 FP_REGISTER_KIND(game::Drift)
 
@@ -38,7 +37,7 @@ void Drift::Start() {
 }
 
 void Drift::Update() {
-  if (MotionReduced()) return;
+  if (still) return;
   time += services().time->deltaTime();
   Place();
 }

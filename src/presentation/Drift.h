@@ -4,7 +4,8 @@
 // slower, by `spread`) and comes back at the far side of `area`, a box centred on the object, so
 // the same few sprites fill the sky for ever. Children move `rate` times a second by whole world
 // pixels, so a still screen around them is drawn only when one has moved; they stand still while
-// the game does (game time) and while the player asks for reduced motion. Nothing of it draws
+// the game does (game time) and while `still` is set, as it is for a player who asks for reduced
+// motion. Nothing of it draws
 // from the game's random numbers or has a body: where the children are is a function of the time
 // drifted alone.
 #include <vector>
@@ -22,6 +23,7 @@ class Drift : public engine::Behaviour {
   float sway = 0;           // sideways swing of each child, world units (snow); 0: none
   float rate = 12;          // moves a second
   float time = 0;           // game seconds drifted so far
+  bool still = false;       // reduced motion: the children stay where they are
 
   void Fields(engine::FieldVisitor& v) override {
     v("velocity", velocity);
@@ -30,6 +32,7 @@ class Drift : public engine::Behaviour {
     v("sway", sway);
     v("rate", rate);
     v("time", time);
+    v("still", still);
   }
 
   void Start() override;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -362,6 +363,38 @@ TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
     FAIL() << "expected an error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("ghost.png"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace engine::sdl
+
+namespace engine::sdl {
+namespace {
+
+// A sky in bands runs from the camera's colour at the bottom to the top colour, band by band, over
+// the world image and the bars beside it alike: an output taller than the world's shape (bars
+// above and below, the world enlarged into them directly) and one smaller than it (the world
+// shrunk, drawn through the renderer).
+TEST(SdlSurfaceScreen, ABandedSkyFillsTheWorldAndTheBarsRowByRow) {
+  ScratchDir dir;
+  render::SpriteLibrary library(dir.Path().string());
+  render::DrawList list;
+  list.clear = {0, 0, 1, 1};
+  list.clearTop = {1, 0, 0, 1};
+  list.skyBands = 2;
+  for (const auto& [w, h] : {std::pair{712, 800}, std::pair{300, 169}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SdlSurfaceScreen screen(library, w, h);
+    screen.Present(list);
+    auto rgb = [&](int y) {
+      const SDL_Color c = screen.PixelAt(w - 1, y);
+      return std::array<int, 3>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(rgb(0), (std::array<int, 3>{255, 0, 0})) << "the top bar";
+    EXPECT_EQ(rgb(h / 2 - 2), (std::array<int, 3>{255, 0, 0})) << "the upper band";
+    EXPECT_EQ(rgb(h / 2 + 2), (std::array<int, 3>{0, 0, 255})) << "the lower band";
+    EXPECT_EQ(rgb(h - 1), (std::array<int, 3>{0, 0, 255})) << "the bottom bar";
   }
 }
 
