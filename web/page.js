@@ -12,6 +12,11 @@
   for (const name of passed) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
+  // A player whose system asks for less motion gets no shake (the pause panel's switch can still
+  // turn it on).
+  if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
+    args.push('--reduced-motion');
+  }
 
   // The data directory lives in the page's IndexedDB. It is read in before the game starts, and
   // copied out after each write of the save or the store: one copy at a time, and one more after

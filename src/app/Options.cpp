@@ -32,7 +32,7 @@ Usage:
   frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
             [--headless --frames N] [--input FILE] [--dump FILE|-]
             [--screenshot FILE [--screenshot-frame N]] [--ads ITEMS]
-            [--start-floor F] [--level-picture FILE]
+            [--start-floor F] [--level-picture FILE] [--reduced-motion]
   frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
   frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
   frostpeak --help | --version
@@ -66,6 +66,9 @@ Options:
   --level-picture FILE  write a PNG of the whole level (every floor and the bonus stage, its
                         creatures, the birds' routes and where icicles can hang) and stop; with
                         --headless --frames N, as it is after frame N
+  --reduced-motion      the system asks for less motion: no shake of the picture, unless the
+                        player's switch on the pause panel says otherwise (the web page passes it
+                        for prefers-reduced-motion)
   --help                print this help and exit
   --version             print the game's version and exit
 
@@ -84,6 +87,8 @@ Files (DATA is the data directory, see --data-dir):
   DATA/save.rag         the progress, replaced atomically on every save; an unreadable one is
                         renamed save.rag.unreadable-TIME and the game starts afresh
   DATA/store.sqlite     the key-value store that carries a level's counters to the tally
+  DATA/prefs.json       the moves the first climb's signs have seen made, and the reduced-motion
+                        switch
   DATA/frostpeak.log    the game's log (also written to standard error)
   DATA/frostpeak.lock   held by a running game: a second game on the same folder is refused
 
@@ -125,6 +130,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (o.scene.empty()) throw UsageError{"--scene needs a name"};
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--reduced-motion") {
+      o.reducedMotion = true;
     } else if (a == "--frames") {
       o.frames = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
     } else if (a == "--input") {

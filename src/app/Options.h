@@ -33,6 +33,7 @@ struct Options {
   std::string ads;                       // how the local advertising service behaves (--ads)
   std::string startFloor;                // a floor number or "bonus"; empty: the level's start
   std::string levelPicture;              // a PNG of the whole level, written at the end of the run
+  bool reducedMotion = false;            // the system asks for less motion (a browser's wish)
   std::vector<std::string> assignments;  // KEY=VALUE of save set / store set
 };
 

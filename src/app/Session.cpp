@@ -126,6 +126,7 @@ struct Run {
   Run(const Options& o, std::string dir)
       : options(o), dataDir(std::move(dir)), assets(AssetsDir(o)), log(dataDir) {
     settings = engine::ProjectSettings::Load(assets + "/settings.json");
+    display.reducedMotion = o.reducedMotion;
     store = std::make_unique<engine::SqliteStore>(dataDir, &log);
     random = std::make_unique<engine::Random>(o.seed ? *o.seed : engine::Random::SystemSeed());
     templates = std::make_unique<engine::Templates>(assets + "/templates");

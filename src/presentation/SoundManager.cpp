@@ -73,6 +73,7 @@ void SoundManager::PlayEffect(const engine::AudioClipRef& clip) {
 }
 
 void SoundManager::HitEnemyPlay() {
+  ++hammerHits;
   PlayEffect(hitEnemyClip);
 }
 void SoundManager::EnemyFallPlay() {

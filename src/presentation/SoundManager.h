@@ -2,6 +2,7 @@
 // The level's sound manager: the music source with the level theme and, once the climber reaches
 // the bonus stage, the bonus theme; and its own source on which every effect plays once,
 // overlapping whatever is still sounding.
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -27,6 +28,9 @@ class SoundManager : public engine::Behaviour {
   engine::AudioClipRef hitSteelClip;
   engine::AudioClipRef fallingIceClip;
   bool themeChanged = false;  // the bonus theme was started in this level
+  // Hammer blows heard in this level (monsters, ice blocks, birds), for the eye's feedback; not a
+  // field of the scene.
+  int32_t hammerHits = 0;
 
   // Seconds of game time between the change of theme and the bonus theme's start.
   static constexpr float kThemeDelay = 0.7f;

@@ -2,10 +2,16 @@
 // the test level, the policy page and leaving, and the menu undoing a pause left in a level.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Widgets.h"
 #include "flow/EntryManager.h"
 #include "flow/FlowScene.h"
+#include "flow/SaveData.h"
 #include "levels/ShippedLevel.h"
 
 namespace flowtest {
@@ -77,6 +83,26 @@ TEST(ShippedMenu, ShowsExitOnlyWhereTheAppCanQuit) {
     menu.platform->canQuit = canQuit;
     menu.Frames(1);
     EXPECT_EQ(menu.Find("Canvas/ExitButton").activeSelf(), canQuit);
+  }
+}
+
+// The shipped menu says where PLAY goes on and the best total so far: nothing saved, a saved
+// mountain, and every mountain climbed (PLAY starts a new round at the first).
+TEST(ShippedMenu, ShowsTheMountainPlayGoesOnAtAndTheBestTotal) {
+  struct Case {
+    std::optional<game::GameData> save;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "PLAY: MOUNTAIN 1"},
+      {game::GameData{3, 4210, 120}, "PLAY: MOUNTAIN 3    BEST TOTAL 4210"},
+      {game::GameData{9, 61870, 900}, "PLAY: MOUNTAIN 1    BEST TOTAL 61870"},
+  };
+  for (const Case& c : cases) {
+    leveltest::ShippedLevel menu("Entry");
+    if (c.save) game::SaveData::SaveGame(menu.platform->DataDir(), *c.save, menu.log);
+    menu.Frames(1);
+    EXPECT_EQ(menu.Get<engine::ui::TextLabel>("Canvas/Progress").text, c.line);
   }
 }
 

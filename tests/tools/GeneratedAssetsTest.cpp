@@ -110,6 +110,11 @@ TEST(GeneratedAssets, TheNamesTheGameLooksUpExist) {
         "T9",
         "S0",
         "S9"}},
+      {"signs",
+       {},
+       {"KeySpace", "KeyF", "KeysLeftRight", "WordJump", "WordSteer", "WordHammer", "ArrowUp",
+        "ArrowHop", "Dust0", "Dust1", "Dust2", "HitFlash", "MotionOn", "MotionOnPressed",
+        "MotionOff", "MotionOffPressed"}},
   };
   for (const auto& want : wants) {
     auto sheet = LoadSheet(want.sheet);

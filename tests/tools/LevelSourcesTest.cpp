@@ -58,12 +58,13 @@ fs::path Sandbox(const std::string& name) {
 TEST(LevelSources, AFaultInOneLevelLeavesEveryLevelAsItWas) {
   // A fault that the scene's source shows, and one that only the check of the made level finds.
   struct Case {
-    const char* insert;  // put in front of level 2's cave types
+    const char* insert;  // put in front of `before` in level 2's source
+    const char* before;
     const char* says;
   } cases[] = {
-      {"\"monster\": [], ", "assets/levels/2.json: monster: unknown setting"},
-      {"\"objects\": [{\"template\": \"Monster\", \"name\": \"Floater\", \"position\": [0.3, "
-       "0.3]}],\n",
+      {"\"monster\": [], ", "\"caveTypes\": [", "assets/levels/2.json: monster: unknown setting"},
+      {"{\"template\": \"Monster\", \"name\": \"Floater\", \"position\": [0.3, 0.3]},\n",
+       "{\"name\": \"HintHammer\"",
        "assets/scenes/2.json: object \"Floater\": the monster does not rest on the ground"},
   };
   for (const Case& c : cases) {
@@ -73,7 +74,8 @@ TEST(LevelSources, AFaultInOneLevelLeavesEveryLevelAsItWas) {
     const std::string mapBefore = ReadAll(map1);
     const fs::path source2 = root / "assets/levels/2.json";
     std::string text = ReadAll(source2);
-    text.insert(text.find("\"caveTypes\": ["), c.insert);
+    ASSERT_NE(text.find(c.before), std::string::npos) << c.before;
+    text.insert(text.find(c.before), c.insert);
     Write(source2, text);
 
     // Level 1 is made first, but not moved in: level 2 fails.

@@ -1,5 +1,7 @@
 #include "engine/render/Presentation.h"
 
+#include <cmath>
+
 #include "engine/core/Display.h"
 #include "engine/core/KindList.h"
 #include "engine/core/Object.h"
@@ -7,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/SkyGradient.h"
 #include "engine/render/SpriteLibrary.h"
@@ -193,6 +196,14 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
     }
     view = camera->ViewRect();
   }
+  // A shaken picture shows a strip past the camera's view: its tiles are drawn too.
+  Vec2 nudge{};
+  for (Effects* e : KindList<Effects>::Of(w))
+    if (Shown(e->object())) nudge += e->nudge;
+  if (nudge.x != 0 || nudge.y != 0) {
+    const float mx = std::abs(nudge.x), my = std::abs(nudge.y);
+    view = {view.x - mx, view.y - my, view.w + 2 * mx, view.h + 2 * my};
+  }
 
   // The scene's sprites and tile maps, in creation order.
   for (Component* c : KindList<SpriteRenderer, tiles::TileMap>::Of(w)) {
@@ -203,6 +214,22 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
       AddTiles(*static_cast<const tiles::TileMap*>(c), view, sprites, gameTime, list);
     }
   }
+
+  // Effects over the sprites; a nudge moves the picture, never the camera.
+  for (Effects* e : KindList<Effects>::Of(w)) {
+    if (!Shown(e->object())) continue;
+    for (const EffectSprite& fx : e->sprites) {
+      SpriteDraw d;
+      d.frame = sprites.FindFrame(fx.sprite);
+      if (!d.frame) continue;
+      d.position = fx.position;
+      d.scale = fx.scale;
+      d.tint = fx.tint;
+      d.sortingOrder = fx.sortingOrder;
+      list.sprites.push_back(d);
+    }
+  }
+  list.camera.center += nudge;
 
   const Vec2 canvasSize = CanvasSizeOf(w.services().display);
   for (Object* o : ui::DrawOrderOf(w).objects) AddInterface(*o, sprites, canvasSize, list);

@@ -1,0 +1,5 @@
+#include "engine/render/Effects.h"
+
+#include "engine/core/Kinds.h"
+
+FP_REGISTER_KIND(engine::render::Effects)

@@ -1,0 +1,93 @@
+// Level 1 as a newcomer plays it, on the shipped scene: the signs that teach the first moves
+// appear where they are needed, go once their move is made, and stay gone in the next run (the
+// player's settings file in the data directory). Keys or touch: the sign shows the player's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Platform.h"
+#include "flow/PlayerPrefs.h"
+#include "levels/ShippedLevel.h"
+#include "player/Player.h"
+#include "support/RunProgram.h"
+
+namespace leveltest {
+namespace {
+
+bool Up(ShippedLevel& g, const std::string& path) {
+  return g.Find(path).ActiveInHierarchy();
+}
+
+std::string PrefsText(ShippedLevel& g) {
+  return testsupport::ReadAll(game::PlayerPrefs::Path(g.platform->DataDir()));
+}
+
+TEST(FirstClimb, TheSignsAppearAndGoAsANewcomerLearnsAndStayGoneInTheNextRun) {
+  ShippedLevel g("1", "level1-climb.txt");
+  const game::Player& p = g.Get<game::Player>("Climber");
+  g.Frames(5);
+  // Before any key: the sign to jump, with the touch button; the sign to climb waits.
+  EXPECT_TRUE(Up(g, "HintJump/Sign"));
+  EXPECT_TRUE(Up(g, "HintJump/Sign/Touch"));
+  EXPECT_FALSE(Up(g, "HintJump/Sign/Keys"));
+  EXPECT_FALSE(Up(g, "HintClimb/Sign"));
+
+  // Space pressed at frame 10: the sign names the key now.
+  g.Frames(6);
+  EXPECT_TRUE(Up(g, "HintJump/Sign/Keys"));
+  EXPECT_FALSE(Up(g, "HintJump/Sign/Touch"));
+
+  // The brick overhead breaks: the jump is learned, and the sign to steer at the top takes its
+  // place.
+  ASSERT_GT(g.FramesUntil([&] { return p.brickCount == 1; }, 60), 0);
+  g.Frame();
+  EXPECT_FALSE(Up(g, "HintJump/Sign"));
+  EXPECT_TRUE(Up(g, "HintClimb/Sign"));
+  EXPECT_TRUE(Up(g, "HintClimb/Sign/Keys"));
+  EXPECT_EQ(PrefsText(g), "{\"learned\":[\"jump\"]}\n");
+
+  // Through the hole and beside it on floor 2: that sign goes too.
+  ASSERT_GT(g.FramesUntil([&] { return p.floorNo == 2; }, 120), 0);
+  g.Frame();
+  EXPECT_FALSE(Up(g, "HintClimb/Sign"));
+  EXPECT_EQ(PrefsText(g), "{\"learned\":[\"climb\",\"jump\"]}\n");
+
+  // The next run on the same data directory shows neither.
+  const std::string prefs = PrefsText(g);
+  ShippedLevel again("1");
+  std::ofstream(game::PlayerPrefs::Path(again.platform->DataDir())) << prefs;
+  again.Frames(3);
+  EXPECT_FALSE(Up(again, "HintJump/Sign"));
+  EXPECT_FALSE(Up(again, "HintClimb/Sign"));
+}
+
+TEST(FirstClimb, ATouchPlayerSeesTheButtonsAndAnUnreadableFileTeachesAfresh) {
+  ShippedLevel g("1", "level1-touch.txt");
+  std::ofstream(game::PlayerPrefs::Path(g.platform->DataDir())) << "{\"learned\": [\"ju";
+  g.Frames(31);  // a finger on the right-hand button, another on jump
+  EXPECT_TRUE(Up(g, "HintJump/Sign/Touch"));
+  EXPECT_FALSE(Up(g, "HintJump/Sign/Keys"));
+  ASSERT_GT(g.FramesUntil([&] { return g.Get<game::Player>("Climber").brickCount == 1; }, 80), 0);
+  g.Frame();
+  EXPECT_TRUE(Up(g, "HintClimb/Sign/Touch"));
+  // The damaged file is replaced whole by one that reads.
+  EXPECT_EQ(PrefsText(g), "{\"learned\":[\"jump\"]}\n");
+}
+
+// The hammer's sign stands where level 2's first monster walks, and goes at the first swing.
+TEST(FirstClimb, LevelTwoTeachesTheHammerAtTheFirstMonster) {
+  ShippedLevel g("2", "10 press F\n");
+  g.Frames(5);
+  const engine::Vec3 sign = g.Find("HintHammer").Position();
+  const engine::Vec3 monster = g.Named("MonsterFloor6").Position();
+  EXPECT_NEAR(sign.y, monster.y, 0.3f);
+  EXPECT_TRUE(Up(g, "HintHammer/Sign"));
+  g.Frames(8);
+  EXPECT_FALSE(Up(g, "HintHammer/Sign"));
+  EXPECT_NE(PrefsText(g).find("hammer"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace leveltest
