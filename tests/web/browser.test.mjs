@@ -1,8 +1,8 @@
 // The web build played in headless Chromium at a phone's size: PRIVACY and PLAY tapped (the first
 // tap starts the sound and makes the page fullscreen), the climber walked right with one finger
 // while another taps jump, the game's own state read from the page, a screenshot, the hint to
-// turn a phone held upright, a second tab kept from a second game, and the save record still there
-// after a reload.
+// turn a phone held upright, a second tab kept from a second game, and the save record and the
+// player's settings file (the first climb's signs) still there after a reload.
 //   FROSTPEAK_WEB_BUILD (default build/web), CHROMIUM (default: chromium on PATH)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -146,6 +146,10 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     await send('touchEnd', [[0, right]]);
     await send('touchEnd', []);
     assert.equal(moved.scene, '1');
+    // The brick overhead broke: the jump's sign has seen its move made, and says so in the
+    // player's settings file, which goes to the page's database with the save.
+    await until(page, 'the jump learned',
+                (d) => object(d, 'HintJump')?.components.Hint.learned === true);
 
     fs.mkdirSync(shots, { recursive: true });
     await page.screenshot({ path: path.join(shots, 'phone-level1.png') });
@@ -177,6 +181,8 @@ test('the page plays level 1 by touch at a phone\'s size and keeps the save over
     assert.deepEqual(again.save, saved);
     assert.equal(await look(page, "Module.FS.stat('/frostpeak/save.rag').mtime.getTime()"),
                  stamp);
+    assert.equal(await look(page, "Module.FS.readFile('/frostpeak/prefs.json', { encoding: 'utf8' })"),
+                 '{"learned":["jump"]}\n');
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
