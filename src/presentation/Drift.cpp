@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
+#include "flow/PlayerPrefs.h"
 
 FP_REGISTER_KIND(game::Drift)
 
@@ -28,6 +29,8 @@ float Snap(float v) {
 }  // namespace
 
 void Drift::Start() {
+  // The player's reduced-motion switch (or the system's wish) holds the scenery still too.
+  if (PlayerPrefs::Load(services()).ReducedMotion(services())) still = true;
   starts_.clear();
   for (engine::Object* child : object().children()) {
     const engine::Vec3 p = child->localPosition();

@@ -1,9 +1,11 @@
 #include "presentation/MotionSwitch.h"
 
+#include "engine/core/KindList.h"
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "flow/PlayerPrefs.h"
+#include "presentation/Drift.h"
 #include "presentation/Feedback.h"
 
 FP_REGISTER_KIND(game::MotionSwitch)
@@ -36,6 +38,7 @@ void MotionSwitch::Toggle() {
   // The panel may never have been shown yet (its start step waits for that).
   if (!feedback) feedback = world().FindOfKind<Feedback>();
   if (feedback) feedback->reducedMotion = *prefs.reducedMotion;
+  for (Drift* drift : engine::KindList<Drift>::Of(world())) drift->still = *prefs.reducedMotion;
   ShowSwitch();
 }
 

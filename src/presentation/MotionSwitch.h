@@ -1,6 +1,7 @@
 #pragma once
-// The pause panel's reduced-motion switch: pressed, it turns the shake of the picture off or on
-// for this level and every later run (the player's settings file, PlayerPrefs), and shows which.
+// The pause panel's reduced-motion switch: pressed, it turns the shake of the picture and the
+// drift of the scenery off or on for this level and every later run (the player's settings file,
+// PlayerPrefs), and shows which.
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Display.h"
+#include "engine/core/KindList.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -15,6 +16,8 @@
 #include "flow/PlayerPrefs.h"
 #include "levels/ShippedLevel.h"
 #include "player/Player.h"
+#include "presentation/CanvasManager.h"
+#include "presentation/Drift.h"
 #include "presentation/Feedback.h"
 #include "presentation/MotionSwitch.h"
 #include "support/RunProgram.h"
@@ -56,6 +59,23 @@ TEST(Feedback, DustAtALandingAndPointsRiseAboveTheBrick) {
   EXPECT_EQ(Count(fx, "font/g"), 0) << "the points have faded";
 }
 
+// Level 3's low route bird knocked down by the hammer (frame 185): a star at the hammer, and the
+// bird's 800 points rising from there.
+TEST(Feedback, AHammerBlowFlashesWhereItLandsAndPaysThere) {
+  ShippedLevel g("3", "level3-mend-and-bird.txt");
+  const game::Player& p = g.Get<game::Player>("Climber");
+  const Effects& fx = g.Get<Effects>("Feedback");
+  ASSERT_GT(g.FramesUntil([&] { return game::CanvasManager::score >= 800; }, 300), 0);
+  ASSERT_EQ(Count(fx, "signs/HitFlash"), 1);
+  const engine::Vec2 star = fx.sprites[0].position;
+  const engine::Rect hammer = p.hammerCol->Bounds();
+  EXPECT_NEAR(star.x, hammer.Center().x, 1e-4f);
+  EXPECT_NEAR(star.y, hammer.Center().y, 1e-4f);
+  EXPECT_EQ(Count(fx, "font/g"), 5 * 4) << "+800";
+  g.Seconds(0.2f);
+  EXPECT_EQ(Count(fx, "signs/HitFlash"), 0) << "the star is short";
+}
+
 // The first try lost on level 1: the picture shakes and the camera the game reads does not.
 TEST(Feedback, ADeathShakesThePictureNotTheCameraUnlessMotionIsReduced) {
   std::vector<engine::Vec2> cameras;
@@ -75,6 +95,9 @@ TEST(Feedback, ADeathShakesThePictureNotTheCameraUnlessMotionIsReduced) {
       EXPECT_EQ(drawn.x, seen.x);
       EXPECT_EQ(drawn.y, seen.y);
       EXPECT_NE(PrefsText(g).find("\"reducedMotion\":true"), std::string::npos);
+      // The scenery's drift stands still with it.
+      for (const game::Drift* d : engine::KindList<game::Drift>::Of(g.world()))
+        EXPECT_TRUE(d->still);
     } else {
       EXPECT_GT(std::abs(drawn.x - seen.x) + std::abs(drawn.y - seen.y), 0.002f);
       EXPECT_LE(std::abs(drawn.x - seen.x), fx.nudge.x == 0 ? 0 : 0.021f);
