@@ -114,7 +114,7 @@ TEST(Bird, HammerBlowsScoreAndEachBirdCountsItsOwn) {
   // The stored count is that of the bird hit last.
   EXPECT_EQ(b.f.store.GetInt("BirdCount"), 1);
   EXPECT_EQ(game::CanvasManager::score, 3 * 800);
-  EXPECT_EQ(b.f.Played("sounds/hitEnemy.wav"), 3);
+  EXPECT_EQ(b.f.Played("sounds/hitEnemy.ogg"), 3);
 }
 
 TEST(Bird, AKnockDownThrowsItUpAndAwayAndItCannotBeHitAgainWhileDown) {
@@ -145,7 +145,7 @@ TEST(Bird, AKnockDownThrowsItUpAndAwayAndItCannotBeHitAgainWhileDown) {
     EXPECT_EQ(game::CanvasManager::score, c.points) << c.hammer;
     EXPECT_EQ(a.birdCount, c.points / 800);
     EXPECT_EQ(b.f.store.HasKey("BirdCount"), c.points > 0);
-    EXPECT_EQ(b.f.Played("sounds/hitEnemy.wav"), c.points / 800) << c.hammer;
+    EXPECT_EQ(b.f.Played("sounds/hitEnemy.ogg"), c.points / 800) << c.hammer;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(Bird, BothHammersInOneStepKnockItDownOnce) {
   ASSERT_TRUE(a.isDead);
   EXPECT_NEAR(a.rb->velocity().x, -0.75f, 1e-3) << "thrown once";
   EXPECT_EQ(game::CanvasManager::score, 800 * a.birdCount);
-  EXPECT_EQ(b.f.Played("sounds/hitEnemy.wav"), a.birdCount);
+  EXPECT_EQ(b.f.Played("sounds/hitEnemy.ogg"), a.birdCount);
   EXPECT_LE(a.birdCount, 1);
 }
 

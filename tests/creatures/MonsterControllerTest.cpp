@@ -151,7 +151,7 @@ TEST(MonsterController, TheHammerStunsItOnlyInsideItsBand) {
     w.f.Frames(2);
     EXPECT_EQ(m.isDamaged, c.stunned) << "x " << c.x;
     EXPECT_EQ(m.moveLeft, c.stunned ? !c.moveLeft : c.moveLeft) << "x " << c.x;
-    EXPECT_EQ(w.f.Played("sounds/hitEnemy.wav"), c.stunned ? 1 : 0) << "x " << c.x;
+    EXPECT_EQ(w.f.Played("sounds/hitEnemy.ogg"), c.stunned ? 1 : 0) << "x " << c.x;
     EXPECT_EQ(game::CanvasManager::score, 0);
     if (!c.stunned) continue;
     EXPECT_FALSE(m.col->enabled());
@@ -167,7 +167,7 @@ TEST(MonsterController, TheHammerStunsItOnlyInsideItsBand) {
     w.f.Strike("Hammer", w.obj->Position());
     w.f.Frames(2);
     EXPECT_EQ(m.moveLeft, !c.moveLeft) << "x " << c.x;
-    EXPECT_EQ(w.f.Played("sounds/hitEnemy.wav"), 1);
+    EXPECT_EQ(w.f.Played("sounds/hitEnemy.ogg"), 1);
   }
 }
 
@@ -214,7 +214,7 @@ TEST(MonsterController, AFallStunsItOnceAndItComesBackHealthyOnItsOwnFloorFromTh
   w.f.Paint("BrickMap", -2, 1, kFloorRow, "");  // the floor breaks under it
 
   ASSERT_GT(w.f.FramesUntil([&] { return m.isDamaged; }, 60), 0);
-  EXPECT_EQ(w.f.Played("sounds/enemyFall.wav"), 1);
+  EXPECT_EQ(w.f.Played("sounds/enemyFall.ogg"), 1);
   EXPECT_EQ(m.speed, 0);
   // The hole made it turn before it fell, so it still counts as fetching: it walks on at the
   // run's speed, stunned, and the return edge comes before the run's turning edge.
@@ -245,7 +245,7 @@ TEST(MonsterController, AFallStunsItOnceAndItComesBackHealthyOnItsOwnFloorFromTh
   EXPECT_EQ(m.anim->state, "MonsterWalk");
   EXPECT_NEAR(w.y(), kRestY, 1e-3);
   EXPECT_NEAR(w.x(), -1.67f + 120 * kWalkStep, 0.01f);
-  EXPECT_EQ(w.f.Played("sounds/enemyFall.wav"), 1);
+  EXPECT_EQ(w.f.Played("sounds/enemyFall.ogg"), 1);
 }
 
 TEST(MonsterController, IsGoneOnTheFrameTheClimberEntersTheBonusStage) {

@@ -184,10 +184,10 @@ TEST_F(EndSceneTest, RowsAppearHalfASecondApartWithTheirSound) {
     // Row i shows at (i + 1) x 0.5 s: look just before and just after.
     Frames(28);
     EXPECT_FALSE(Shown(rows[i])) << rows[i];
-    EXPECT_EQ(OneShots("sounds/stat.wav"), i);
+    EXPECT_EQ(OneShots("sounds/stat.ogg"), i);
     Frames(2);
     EXPECT_TRUE(Shown(rows[i])) << rows[i];
-    EXPECT_EQ(OneShots("sounds/stat.wav"), i + 1);
+    EXPECT_EQ(OneShots("sounds/stat.ogg"), i + 1);
   }
 }
 
@@ -216,8 +216,8 @@ TEST_F(EndSceneTest, TheFigureCheersWithAJumpOrCriesEveryHalfSecond) {
     SaveRecord(3, 0, 0);
     Open("LevelEndScene");
     Seconds(2.1f);
-    EXPECT_EQ(OneShots("sounds/jump.wav"), winner ? 4 : 0) << winner;
-    EXPECT_EQ(OneShots("sounds/cry.wav"), winner ? 0 : 4) << winner;
+    EXPECT_EQ(OneShots("sounds/jump.ogg"), winner ? 4 : 0) << winner;
+    EXPECT_EQ(OneShots("sounds/cry.ogg"), winner ? 0 : 4) << winner;
   }
 }
 

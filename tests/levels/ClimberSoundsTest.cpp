@@ -33,11 +33,11 @@ TEST(ClimberSounds, AJumpAndTheBrickItBreaksAreHeardAsTheyHappen) {
   ShippedLevel g("1", "level1-climb.txt");
   game::Player& p = g.Get<game::Player>("Climber");
   g.Frames(10);
-  EXPECT_TRUE(OneShots(g, "sounds/jump.wav").empty());
+  EXPECT_TRUE(OneShots(g, "sounds/jump.ogg").empty());
   g.Frame();  // frame 10: Space
-  EXPECT_EQ(OneShots(g, "sounds/jump.wav"), std::vector<int>{Stamp(g)});
+  EXPECT_EQ(OneShots(g, "sounds/jump.ogg"), std::vector<int>{Stamp(g)});
   ASSERT_GT(g.FramesUntil([&] { return p.brickCount == 1; }, 40), 0);
-  EXPECT_EQ(OneShots(g, "sounds/brick.wav"), std::vector<int>{Stamp(g)});
+  EXPECT_EQ(OneShots(g, "sounds/brick.ogg"), std::vector<int>{Stamp(g)});
   // The jump's sound is cut when the brick breaks.
   bool stopped = false;
   for (const auto& e : g.audio.EventsAt(Stamp(g)))
@@ -62,7 +62,7 @@ TEST(ClimberSounds, AnIcicleCostsATryOnLevelThree) {
   EXPECT_LT(hit.MinY(), body.MaxY());
   EXPECT_GT(hit.MaxX(), body.MinX());
   EXPECT_LT(hit.MinX(), body.MaxX());
-  EXPECT_EQ(OneShots(g, "sounds/death.wav"), std::vector<int>{Stamp(g)});
+  EXPECT_EQ(OneShots(g, "sounds/death.ogg"), std::vector<int>{Stamp(g)});
   EXPECT_TRUE(p.freezeFrame);
   EXPECT_EQ(game::Player::life, 1);
 
@@ -78,7 +78,7 @@ TEST(ClimberSounds, AnIcicleCostsATryOnLevelThree) {
 TEST(ClimberSounds, TheCatchOfTheBonusBirdIsHeardOnItsFrame) {
   ShippedLevel g("1", "level1-bonus-bird.txt");
   ASSERT_GT(g.FramesUntil([] { return game::Player::levelCleared; }, 1500), 0);
-  EXPECT_EQ(OneShots(g, "sounds/levelClear.wav"), std::vector<int>{Stamp(g)});
+  EXPECT_EQ(OneShots(g, "sounds/levelClear.ogg"), std::vector<int>{Stamp(g)});
 }
 
 TEST(ClimberSounds, TheMusicStopsWhenTheCountdownRunsOut) {

@@ -61,7 +61,7 @@ struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
   int Clicks() {
     int n = 0;
     for (const std::string& line : audio.SoundLog())
-      if (line.find(" interface sounds/click.wav") != std::string::npos) ++n;
+      if (line.find(" interface sounds/click.ogg") != std::string::npos) ++n;
     return n;
   }
 };

@@ -42,12 +42,12 @@ TEST(FallinIcePart, HangsWarnsAndFallsTwoSecondsAfterItWasMade) {
   EXPECT_GT(ic.f.FramesUntil([&] { return ic.ice().anim->state == "FallingIceReady"; }), 0);
   EXPECT_NEAR(ic.f.now() - ic.created, 1.0, 1.5 * kFrame);
   EXPECT_FALSE(ic.ice().col->enabled());
-  EXPECT_EQ(ic.f.Played("sounds/fallingIce.wav"), 0);
+  EXPECT_EQ(ic.f.Played("sounds/fallingIce.ogg"), 0);
 
   EXPECT_NEAR(ic.UntilFalling(), 2.0, 1.5 * kFrame);
   EXPECT_TRUE(ic.ice().col->enabled());
   EXPECT_EQ(ic.ice().anim->state, "FallingIceFall");
-  EXPECT_EQ(ic.f.Played("sounds/fallingIce.wav"), 1);
+  EXPECT_EQ(ic.f.Played("sounds/fallingIce.ogg"), 1);
   const float y = ic.obj->Position().y;
   ic.f.Frames(30);
   EXPECT_LT(ic.obj->Position().y, y - 0.1f);

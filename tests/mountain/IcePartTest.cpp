@@ -180,7 +180,7 @@ TEST(IcePart, TheHammerBreaksItForPointsAndCountsEveryBlock) {
     s.f.Park("Hammer");
     EXPECT_EQ(game::CanvasManager::score, 400 * n);
     EXPECT_EQ(s.f.store.GetInt("IcePartCount"), n);
-    EXPECT_EQ(s.f.Played("sounds/hitEnemy.wav"), n);
+    EXPECT_EQ(s.f.Played("sounds/hitEnemy.ogg"), n);
     engine::Object* effect = s.f.world().Find("IceBlockBreak");
     ASSERT_NE(effect, nullptr);
     const engine::ObjectHandle h = effect->handle();
@@ -203,7 +203,7 @@ TEST(IcePart, TheAirHitboxDoesNothingToIt) {
   EXPECT_TRUE(s.block);
   EXPECT_EQ(game::CanvasManager::score, 0);
   EXPECT_FALSE(s.f.store.HasKey("IcePartCount"));
-  EXPECT_EQ(s.f.Played("sounds/hitEnemy.wav"), 0);
+  EXPECT_EQ(s.f.Played("sounds/hitEnemy.ogg"), 0);
 }
 
 }  // namespace

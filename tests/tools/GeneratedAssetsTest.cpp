@@ -182,23 +182,23 @@ TEST(GeneratedAssets, ItemAndTileNamesAreUnambiguous) {
   }
 }
 
-TEST(GeneratedAssets, SoundsAre16BitMonoPcmAt44100) {
+// The sounds ship as Ogg Vorbis (the synthesiser's WAV encoded by tools/make-assets), and no WAV
+// is left beside them for a scene to name by mistake.
+TEST(GeneratedAssets, SoundsAreMonoOggVorbisAt44100) {
   const std::vector<std::string> sounds = {
       "jump",   "hitEnemy",   "enemyFall",  "death",     "brick",     "levelClear",
       "pickUp", "hitSteel",   "fallingIce", "stat",      "cry",       "cheer",
       "click",  "levelTheme", "bonusTheme", "menuTheme", "tallyTheme"};
   for (const auto& name : sounds) {
-    const fs::path file = kAssets / "sounds" / (name + ".wav");
+    const fs::path file = kAssets / "sounds" / (name + ".ogg");
     ASSERT_TRUE(fs::exists(file)) << file;
-    const auto info = engine::audio::ReadClipInfo(file.string());
+    const auto info = engine::audio::ReadClipInfo(file.string());  // fails on other than Vorbis
     EXPECT_EQ(info.sampleRate, 44100) << name;
     EXPECT_EQ(info.channels, 1) << name;
     EXPECT_GT(info.seconds, 0.01) << name;
-    std::ifstream in(file, std::ios::binary);
-    char fmt[36] = {};
-    in.read(fmt, sizeof fmt);
-    EXPECT_EQ(fmt[34], 16) << name << " is not 16-bit";
   }
+  for (const auto& entry : fs::directory_iterator(kAssets / "sounds"))
+    EXPECT_EQ(entry.path().extension(), ".ogg") << entry.path();
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(SoundTool, EveryClipIsCentredFadedAndAsLoudAsItsKind) {
 // The menu and the tally, run as the game runs them, start music of their own that loops.
 TEST(SoundTool, TheMenuAndTheTallyPlayTheirOwnMusicOverAndOver) {
   for (const auto& [scene, clip] : std::vector<std::pair<std::string, std::string>>{
-           {"Entry", "sounds/menuTheme.wav"}, {"LevelEndScene", "sounds/tallyTheme.wav"}}) {
+           {"Entry", "sounds/menuTheme.ogg"}, {"LevelEndScene", "sounds/tallyTheme.ogg"}}) {
     leveltest::ShippedLevel g(scene);
     g.Frames(2);
     bool heard = false;
