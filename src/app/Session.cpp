@@ -19,6 +19,7 @@
 
 #include "app/AdOverlayDraw.h"
 #include "app/AppPlatform.h"
+#include "app/ButtonsShown.h"
 #include "app/Commands.h"
 #include "app/LevelPicture.h"
 #include "app/Options.h"
@@ -537,6 +538,28 @@ EMSCRIPTEN_KEEPALIVE const char* frostpeak_dump() {
 // page does so within the player's gesture, which popup blockers ask for.
 EMSCRIPTEN_KEEPALIVE void frostpeak_frame() {
   app::BrowserFrame(nullptr);
+}
+
+// The page is put away (hidden, or held upright under the note to turn it) or back: the game goes
+// to the background as a phone's app does, pausing where it may and held otherwise, and comes
+// back as it does when the window's focus returns. A frame runs at once, as the browser gives a
+// hidden page no more frames to notice it in.
+EMSCRIPTEN_KEEPALIVE void frostpeak_away(int away) {
+  SDL_Event e{};
+  e.type = away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  app::BrowserFrame(nullptr);
+}
+
+// Every button shown now, with its picture's rectangle and the area a finger finds it in, and the
+// canvas's size (canvas units, y up): the page's tests measure them in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* frostpeak_buttons() {
+  static std::string text;
+  if (!app::browserRun || !app::browserRun->run.engine) return "null";
+  engine::Engine& e = *app::browserRun->run.engine;
+  if (!e.hasWorld()) return "null";
+  text = app::ButtonsShown(e.world()).dump();
+  return text.c_str();
 }
 }
 #endif

@@ -1,5 +1,6 @@
 #include "engine/ui/ButtonRouter.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,8 @@ namespace engine::ui {
 
 namespace {
 
-// Hit tests use the same canvas the interface is drawn on.
-bool Inside(World& w, const Object& o, Vec2 at) {
-  const auto* rect = o.Get<RectTransform>();
-  return rect && rect->CanvasRect(CanvasSizeOf(w.services().display)).Contains(at);
+bool Inside(const World& w, const Object& o, Vec2 at) {
+  return TouchRect(w, o).Contains(at);
 }
 
 // On the interface's own voice: a click on PLAY still sounds once the menu is gone, and one on the
@@ -44,6 +43,21 @@ void RunAll(World& w, std::vector<std::string> calls) {
 }
 
 }  // namespace
+
+// Hit tests use the same canvas the interface is drawn on.
+Rect TouchRect(const World& w, const Object& o) {
+  const auto* rect = o.Get<RectTransform>();
+  if (!rect) return {};
+  Rect r = rect->CanvasRect(CanvasSizeOf(w.services().display));
+  const Button* b = o.Get<Button>();
+  if (!b) return r;
+  const Vec2 centre = r.Center() + b->touchShift;
+  r.w = std::max(r.w, b->touchSize.x);
+  r.h = std::max(r.h, b->touchSize.y);
+  r.x = centre.x - r.w * 0.5f;
+  r.y = centre.y - r.h * 0.5f;
+  return r;
+}
 
 void ButtonRouter::Route(World& w, const input::InputState& input) {
   for (const input::Touch& t : input.touches) {

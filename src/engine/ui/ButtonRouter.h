@@ -39,6 +39,10 @@ class ButtonRouter : public WorldSystem {
   std::map<int, ObjectHandle> held_;  // finger -> the object of the button it holds
 };
 
+// Where a finger finds the button on `o` (its Button's touch area around its rectangle), in canvas
+// units; an empty rectangle where `o` has no rectangle.
+Rect TouchRect(const World& w, const Object& o);
+
 // The world's ButtonRouter, added on first use.
 ButtonRouter& RouterOf(World& w);
 // Routes through the world's ButtonRouter.

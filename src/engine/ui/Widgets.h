@@ -80,6 +80,12 @@ class Button : public Component {
   AudioClipRef clickClip;
   // State (dumped): how many fingers hold it.
   int32_t held = 0;
+  // The area a finger finds it in, where that must be larger than its picture (a fingertip is
+  // some 48 CSS px on a phone): at least this size in canvas units in each direction (0: the
+  // rectangle's own), around the rectangle's centre moved by `touchShift`, so neighbours' areas
+  // can be laid edge to edge without moving the pictures.
+  Vec2 touchSize{0, 0};
+  Vec2 touchShift{0, 0};
 
   void Fields(FieldVisitor& v) override {
     v("onPress", onPress);
@@ -92,6 +98,8 @@ class Button : public Component {
     v("keys", keys);
     v("clickClip", clickClip);
     v("held", held);
+    v("touchSize", touchSize);
+    v("touchShift", touchShift);
   }
 };
 

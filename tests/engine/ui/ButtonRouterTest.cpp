@@ -113,6 +113,25 @@ TEST_F(ButtonRouterTest, TheTopmostUsableButtonTakesTheTouch) {
   EXPECT_EQ(Took(), Calls{});
 }
 
+// A button's touch area may be larger than its picture, and moved off its centre, so a small
+// picture takes a fingertip and its neighbour's area can lie edge to edge with it.
+TEST_F(ButtonRouterTest, AFingerFindsAButtonAnywhereInItsTouchArea) {
+  Find("HUD/Over").SetActive(false);
+  Button& left = Get<Button>("HUD/Left");  // its picture: 0..300 both ways
+  left.touchSize = {200, 500};             // narrower than the picture: that way it keeps its own
+  left.touchShift = {0, 50};               // area: x 0..300, y -50..450
+  const engine::Rect area = engine::ui::TouchRect(world(), Find("HUD/Left"));
+  EXPECT_EQ(area, (engine::Rect{0, -50, 300, 500}));
+  Touch({{0, 150, 440, Phase::Began}, {0, 150, 440, Phase::Ended}});
+  EXPECT_EQ(Took(), (Calls{"LeftDown", "LeftUp", "LeftClick"}));
+  // Sliding past the area's edge lets go, as past a picture's.
+  Touch({{0, 150, 440, Phase::Began}});
+  Touch({{0, 150, 460, Phase::Moved}});
+  EXPECT_EQ(Took(), (Calls{"LeftDown", "LeftUp"}));
+  Touch({{0, 310, 100, Phase::Began}, {0, 310, 100, Phase::Ended}});
+  EXPECT_EQ(Took(), Calls{});
+}
+
 TEST_F(ButtonRouterTest, AKeysTapCallsWhatAFingersTapCallsAndLeavesFingersAlone) {
   Touch({{0, 100, 100, Phase::Began}, {0, 100, 100, Phase::Ended}});
   const Calls byFinger = Took();

@@ -1,0 +1,35 @@
+#include "app/ButtonsShown.h"
+
+#include "engine/core/Display.h"
+#include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+#include "engine/ui/ButtonRouter.h"
+#include "engine/ui/CanvasOrder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::ordered_json RectJson(const engine::Rect& r) {
+  return {r.MinX(), r.MinY(), r.MaxX(), r.MaxY()};
+}
+
+}  // namespace
+
+nlohmann::ordered_json ButtonsShown(engine::World& w) {
+  const engine::Vec2 canvas = engine::CanvasSizeOf(w.services().display);
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  for (engine::Object* o : engine::ui::DrawOrderOf(w).buttons) {
+    const auto* rect = o->Get<engine::ui::RectTransform>();
+    if (!rect || !o->Get<engine::ui::Button>()->interactable) continue;
+    buttons.push_back({{"path", o->Path()},
+                       {"picture", RectJson(rect->CanvasRect(canvas))},
+                       {"touch", RectJson(engine::ui::TouchRect(w, *o))}});
+  }
+  return {{"canvas", {canvas.x, canvas.y}}, {"buttons", std::move(buttons)}};
+}
+
+}  // namespace app
