@@ -22,15 +22,26 @@ target_link_options(frostpeak PRIVATE ${FP_WEB_COMMON}
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.paint"
   "--exclude-file=*sound-src*" "--exclude-file=*/assets/art-src" "--exclude-file=*/assets/levels")
 set_property(TARGET frostpeak APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets")
-# The page and its script beside the game's files.
+# The page and its files beside the game's, as web/ has them: the build folder serves as a page
+# under the plain names, without a service worker.
 set(FP_PAGE_FILES "")
-foreach(file index.html page.js)
+foreach(file index.html page.js sw.js manifest.webmanifest icons/icon-192.png icons/icon-512.png
+             icons/icon-maskable-512.png icons/apple-touch-icon.png)
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${FP_WEB_DIR}/${file}" "${CMAKE_BINARY_DIR}/${file}"
     DEPENDS "${FP_WEB_DIR}/${file}")
   list(APPEND FP_PAGE_FILES "${CMAKE_BINARY_DIR}/${file}")
 endforeach()
 add_custom_target(frostpeak-page ALL DEPENDS ${FP_PAGE_FILES})
+# build/web/site: what a static host serves (tools/web/make-site.js): versioned names, the
+# service worker's list, brotli and gzip copies.
+find_program(FP_NODE node REQUIRED)
+set(FP_MAKE_SITE "${CMAKE_SOURCE_DIR}/tools/web/make-site.js")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site/index.html"
+  COMMAND "${FP_NODE}" "${FP_MAKE_SITE}" "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/site"
+  DEPENDS frostpeak ${FP_PAGE_FILES} "${FP_MAKE_SITE}"
+  COMMENT "Making the site in build/web/site")
+add_custom_target(frostpeak-site ALL DEPENDS "${CMAKE_BINARY_DIR}/site/index.html")
 
 add_executable(frostpeak-node src/app/main.cpp $<TARGET_OBJECTS:fp_app>)
 target_link_libraries(frostpeak-node PRIVATE fp_all fp_app)

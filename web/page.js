@@ -4,6 +4,11 @@
 (function () {
   const canvas = document.getElementById('canvas');
   const dataDir = '/frostpeak';
+  // The build's versioned names and sizes, written by tools/web/make-site.js; null in the build
+  // folder itself, which serves the files under their plain names, with no service worker.
+  const site = null;  // @site@
+  const files = site ? site.files
+                     : { script: 'frostpeak.js', wasm: 'frostpeak.wasm', data: 'frostpeak.data' };
 
   // Query parameters that pass on to the game's own options, e.g. ?scene=1&seed=7.
   const passed = ['scene', 'seed', 'ads', 'start-floor'];
@@ -83,12 +88,50 @@
   // game's sound is woken on each of those until it runs.
   function wakeSound() {
     const sound = Module.SDL2 && Module.SDL2.audioContext;
-    if (sound && sound.state === 'suspended') sound.resume().catch(() => {});
+    if (sound && sound.state === 'suspended' && !away.size) sound.resume().catch(() => {});
+  }
+
+  // Put away, the game goes quiet at once and to the background (paused where it may pause,
+  // held otherwise), as a phone's app does; so it does while held upright under the note to turn
+  // the phone. Back, it comes back as from a lost focus, its sound as it was.
+  const away = new Set();
+  let soundWasOn = false;
+  function setAway(why, on) {
+    const was = away.size > 0;
+    if (on) away.add(why);
+    else away.delete(why);
+    if (!started || was === away.size > 0) return;
+    const sound = Module.SDL2 && Module.SDL2.audioContext;
+    if (away.size) {
+      soundWasOn = !!sound && sound.state === 'running';
+      if (sound) sound.suspend().catch(() => {});
+      Module._frostpeak_away(1);
+    } else {
+      Module._frostpeak_away(0);
+      if (sound && soundWasOn) sound.resume().catch(() => {});
+    }
+  }
+  function followAway() {
+    const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+    const look = () => {
+      setAway('hidden', document.hidden);
+      setAway('upright', upright.matches);
+    };
+    document.addEventListener('visibilitychange', look);
+    upright.addEventListener('change', look);
+    look();  // a page opened in the background, or a phone held upright as the game starts
+  }
+
+  // For the load bench and the curious: when the game's first frame had been drawn, on the
+  // page's clock (the next frame after the one that ran it; the game's loop starts after this).
+  function markFirstFrame() {
+    requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('frostpeak-first-frame')));
   }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
+    locateFile: (name) => ({ 'frostpeak.wasm': files.wasm, 'frostpeak.data': files.data })[name] || name,
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdir(dataDir);
@@ -105,6 +148,9 @@
     frostpeakStarted: function () {
       started = true;
       document.getElementById('loading').style.display = 'none';
+      markFirstFrame();
+      followAway();
+      keepForOffline();
       // Registered after the game's own listeners, so the event is already in its queue.
       canvas.addEventListener('touchend', frameNow);
       canvas.addEventListener('mouseup', frameNow);
@@ -125,12 +171,104 @@
   // One game at a time on the saved files, as on the desktop (there a lock file): two tabs would
   // each keep their own copy and the last to write would win. A second tab shows a note instead;
   // the lock goes with the tab that holds it.
+  // The wasm and the data are fetched at once, beside the script (index.html preloads all three
+  // on a versioned site), with a bar of the bytes come so far; the wasm is compiled as it comes.
+  // The script runs once the data is here: it asks for the data as it starts.
   function startGame() {
-    const script = document.createElement('script');
-    script.src = 'frostpeak.js';
-    document.body.appendChild(script);
+    const bar = loadingBar();
+    const wasm = fetchCounted(files.wasm, site && site.sizes.wasm, bar)
+      .then((response) => (WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))));
+    const data = fetchCounted(files.data, site && site.sizes.data, bar)
+      .then((response) => response.arrayBuffer());
+    Module.instantiateWasm = function (imports, receive) {
+      wasm.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((e) => Module.onAbort(String(e)));
+      return {};  // filled in when it is ready
+    };
+    data.then((bytes) => {
+      Module.getPreloadedPackage = () => bytes;
+      const script = document.createElement('script');
+      script.src = files.script;
+      script.onerror = () => Module.onAbort(files.script + ' did not load');
+      document.body.appendChild(script);
+    });
+    Promise.all([wasm, data]).catch((e) => Module.onAbort(String(e)));
   }
-  if (navigator.locks) {
+
+  // A fetch whose body counts its bytes into `bar` as they arrive. `size` is the file's size
+  // before any compression (the server's length is of what it sends).
+  function fetchCounted(url, size, bar) {
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      const headers = response.headers;
+      const sent = headers.get('Content-Encoding') ? 0 : Number(headers.get('Content-Length'));
+      const count = bar.add(size || sent || 0);
+      if (!response.body) return response;
+      const reader = response.body.getReader();
+      const body = new ReadableStream({
+        pull: (out) => reader.read().then(({ done, value }) => {
+          if (done) return out.close();
+          count(value.byteLength);
+          return out.enqueue(value);
+        }),
+      });
+      return new Response(body, { headers: response.headers });
+    });
+  }
+
+  // The loading note's bar: the share of the bytes of every counted file come so far.
+  function loadingBar() {
+    const note = document.getElementById('loading');
+    const fill = note.querySelector('#bar > div');
+    const count = note.querySelector('.count');
+    let total = 0, done = 0;
+    const show = () => {
+      const share = total ? Math.min(1, done / total) : 0;
+      fill.style.width = (100 * share).toFixed(1) + '%';
+      note.setAttribute('aria-valuenow', Math.round(100 * share));
+      const mb = (n) => (n / 1e6).toFixed(1);
+      count.textContent = total ? mb(done) + ' / ' + mb(total) + ' MB' : '';
+    };
+    return {
+      add(size) {
+        total += size;
+        show();
+        return (bytes) => {
+          done += bytes;
+          show();
+        };
+      },
+    };
+  }
+
+  // Once the game runs, the service worker is asked to keep this build for the next visits; its
+  // own fetches then come from the browser's cache, not the network again.
+  function keepForOffline() {
+    if (site && navigator.serviceWorker) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  // A newer build that a service worker has kept since the last visit takes over before this one
+  // starts: the page is loaded again, from it. Never once the game runs, so no page mixes two.
+  function newerBuild() {
+    const workers = navigator.serviceWorker;
+    if (!site || !workers || !workers.controller) return Promise.resolve(false);
+    return workers.getRegistration().then((registration) => {
+      const waiting = registration && registration.waiting;
+      if (!waiting) return false;
+      workers.addEventListener('controllerchange', () => location.reload());
+      waiting.postMessage('take-over');
+      return true;
+    }, () => false);
+  }
+
+  function startAlone() {
+    if (!navigator.locks) {
+      startGame();
+      return;
+    }
     navigator.locks.request('frostpeak saved files', { ifAvailable: true }, (lock) => {
       if (!lock) {
         document.getElementById('loading').style.display = 'none';
@@ -140,9 +278,10 @@
       startGame();
       return new Promise(() => {});  // held while the page lives
     });
-  } else {
-    startGame();
   }
+  newerBuild().then((reloading) => {
+    if (!reloading) startAlone();
+  });
 
   // For tests and curious players: the game's state as the desktop game's --dump writes it, and
   // a promise that the saved files are copied out.

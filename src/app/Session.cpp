@@ -19,10 +19,10 @@
 
 #include "app/AdOverlayDraw.h"
 #include "app/AppPlatform.h"
-#include "app/ButtonsShown.h"
 #include "app/Commands.h"
 #include "app/LevelPicture.h"
 #include "app/Options.h"
+#include "app/SceneButtons.h"
 #include "app/StartFloor.h"
 #include "app/StateDump.h"
 #include "app/Systems.h"
@@ -551,14 +551,14 @@ EMSCRIPTEN_KEEPALIVE void frostpeak_away(int away) {
   app::BrowserFrame(nullptr);
 }
 
-// Every button shown now, with its picture's rectangle and the area a finger finds it in, and the
-// canvas's size (canvas units, y up): the page's tests measure them in CSS pixels.
+// Every button of the scene with its picture's rectangle and the area a finger finds it in, and
+// the canvas's size (canvas units, y up): the page's tests measure them in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const char* frostpeak_buttons() {
   static std::string text;
   if (!app::browserRun || !app::browserRun->run.engine) return "null";
   engine::Engine& e = *app::browserRun->run.engine;
   if (!e.hasWorld()) return "null";
-  text = app::ButtonsShown(e.world()).dump();
+  text = app::SceneButtons(e.world()).dump();
   return text.c_str();
 }
 }

@@ -1,11 +1,10 @@
-#include "app/ButtonsShown.h"
+#include "app/SceneButtons.h"
 
 #include "engine/core/Display.h"
 #include "engine/core/Object.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/ui/ButtonRouter.h"
-#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -19,13 +18,14 @@ nlohmann::ordered_json RectJson(const engine::Rect& r) {
 
 }  // namespace
 
-nlohmann::ordered_json ButtonsShown(engine::World& w) {
+nlohmann::ordered_json SceneButtons(engine::World& w) {
   const engine::Vec2 canvas = engine::CanvasSizeOf(w.services().display);
   nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
-  for (engine::Object* o : engine::ui::DrawOrderOf(w).buttons) {
+  for (engine::Object* o : w.objects()) {
     const auto* rect = o->Get<engine::ui::RectTransform>();
-    if (!rect || !o->Get<engine::ui::Button>()->interactable) continue;
+    if (!rect || !o->Get<engine::ui::Button>() || o->destroyed()) continue;
     buttons.push_back({{"path", o->Path()},
+                       {"shown", o->ActiveInHierarchy()},
                        {"picture", RectJson(rect->CanvasRect(canvas))},
                        {"touch", RectJson(engine::ui::TouchRect(w, *o))}});
   }
