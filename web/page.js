@@ -245,9 +245,11 @@
   }
 
   // Once the game runs, the service worker is asked to keep this build for the next visits; its
-  // own fetches then come from the browser's cache, not the network again.
+  // own fetches then come from the browser's cache, not the network again. It is also asked to
+  // look for a newer build now: a navigation's own look may be put off by the browser.
   function keepForOffline() {
-    if (site && navigator.serviceWorker) navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (!site || !navigator.serviceWorker) return;
+    navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch(() => {});
   }
 
   // A newer build that a service worker has kept since the last visit takes over before this one

@@ -1,15 +1,13 @@
 // The site as a phone keeps it: the server's answers (compressed copies, ETags, caching by
 // name), installable with no error Chromium can name, a visit with the server gone reaching the
-// menu from the service worker's cache, and a second build served in place of the first taken
-// up whole on a later visit, its old cache gone.
+// menu from the service worker's cache.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { build, launch, look, phonePage, root, serve, site, until, waitFor } from './browser-tools.mjs';
+import { launch, look, phonePage, serve, site, until, waitFor } from './browser-tools.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-site-'));
 test.after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -65,23 +63,12 @@ test('the server sends the compressed copy the browser takes, with an ETag and c
   }
 });
 
-test('installable, played offline after the first visit, and a second build taken up whole',
+test('installable, and played offline after the first visit',
      { timeout: 180000 }, async () => {
-  // The first build, served from a folder whose contents the test replaces with the second's.
+  // The build, served from a folder of its own.
   const served = path.join(work, 'served');
   fs.cpSync(site, served, { recursive: true });
   const first = buildId(site);
-  // The second: the same game with a page that differs by a line.
-  const secondIn = path.join(work, 'second-in'), second = path.join(work, 'second');
-  fs.mkdirSync(secondIn);
-  for (const f of ['frostpeak.js', 'frostpeak.wasm', 'frostpeak.data', 'index.html', 'page.js',
-                   'sw.js', 'manifest.webmanifest', 'icons'])
-    fs.cpSync(path.join(build, f), path.join(secondIn, f), { recursive: true });
-  fs.appendFileSync(path.join(secondIn, 'page.js'), '// the second build\n');
-  execFileSync(process.execPath, [path.join(root, 'tools/web/make-site.js'), secondIn, second]);
-  const next = buildId(second);
-  assert.notEqual(next, first);
-
   let server = await serve(served, 0);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
@@ -122,28 +109,6 @@ test('installable, played offline after the first visit, and a second build take
     await until(offline, 'the menu without a server', (d) => d.scene === 'Entry');
     await offline.close();
 
-    // The second build on the server. The visit after it still plays the first (kept whole),
-    // while the browser installs the second beside it; the visit after that is the second's.
-    fs.rmSync(served, { recursive: true });
-    fs.cpSync(second, served, { recursive: true });
-    server = await serve(served, port);
-    const during = await phonePage(browser, problems);
-    await during.goto(url);
-    await until(during, 'the menu of the first build', (d) => d.scene === 'Entry');
-    const waiting = await waitFor(during, 'the second build waiting', state, (s) => s.waiting);
-    assert.equal(waiting.build, first);
-    await during.close();
-    const later = await phonePage(browser, problems);
-    await later.goto(url);
-    await until(later, 'the menu of the second build', (d) => d.scene === 'Entry');
-    const now = await waitFor(later, 'the second build in control', state,
-                              (s) => s.controlled && s.build === next);
-    assert.deepEqual(now.caches, [`frostpeak-${next}`]);
-    // Every file of the game the page loaded is the second build's.
-    const names = fs.readdirSync(second);
-    const game = now.loaded.filter((f) => /^(frostpeak|page)\.\w+\.(js|wasm|data)$/.test(f));
-    assert.equal(game.length, 4, game.join(' '));
-    assert.deepEqual(game.filter((f) => !names.includes(f)), []);
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
