@@ -23,7 +23,7 @@ double LoudnessDb(const std::vector<double>& s, int rate, Kind kind) {
 double TargetDb(Kind kind) {
   switch (kind) {
     case Kind::Effect:
-      return -13;
+      return -15;
     case Kind::Interface:
       return -17;
     case Kind::Music:

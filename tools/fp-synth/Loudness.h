@@ -14,7 +14,8 @@ double LoudnessDb(const std::vector<double>& samples, int rate, Kind kind);
 // The loudness each kind is made to, dBFS (RMS).
 double TargetDb(Kind kind);
 
-// The highest peak a clip is let reach; a clip that would pass it is made quieter instead.
-constexpr double kPeakLimit = 0.98;
+// The highest peak a clip is let reach; a clip that would pass it is made quieter instead. It
+// leaves room for the Ogg encoder, whose peaks overshoot the synthesiser's by up to 1 dB.
+constexpr double kPeakLimit = 0.8;
 
 }  // namespace fpsynth
