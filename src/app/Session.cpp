@@ -182,7 +182,7 @@ void HeadlessFrame(Run& run, engine::audio::RecordingAudio& audio, engine::input
                    int frame) {
   engine::Engine& e = *run.engine;
   audio.SetFrame(frame);
-  run.ads->HandleInput(input);
+  AdInput(*run.ads, e, input);
   BeforeFrame(e, input);
   e.RunFrame(kHeadlessFrame);
   AfterFrame(e);
@@ -314,7 +314,7 @@ class WindowLoop {
     run.platform->Update();
     // Touches were just mapped onto the canvas of the window as it is now: hit tests use the same.
     run.display.outputSize = screen_->OutputSize();
-    run.ads->HandleInput(current_);
+    AdInput(*run.ads, e, current_);
     if (current_.toggleFullscreen) screen_->ToggleFullscreen();
     frameStart_ = Clock::now();
     const float real = std::chrono::duration<float>(frameStart_ - last_).count();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ads/AdSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsScene.h"
@@ -21,6 +22,10 @@ void InstallSystems(engine::Engine& e) {
     w.AddSystem(std::make_unique<engine::ui::KeyRouter>(hands));
   };
   e.systems().physicsStep = [](engine::World& w, float dt) { engine::physics::StepPhysics(w, dt); };
+}
+
+void AdInput(engine::ads::AdSystem& ads, engine::Engine& e, engine::input::InputState& input) {
+  ads.HandleInput(input, e.hasWorld() ? engine::ui::HandsOf(e.world()) : nullptr);
 }
 
 namespace {

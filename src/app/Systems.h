@@ -3,6 +3,9 @@
 // the drawing of each frame.
 namespace engine {
 class Engine;
+namespace ads {
+class AdSystem;
+}
 namespace input {
 class InputState;
 }
@@ -15,6 +18,9 @@ struct DrawList;
 namespace app {
 
 void InstallSystems(engine::Engine& e);
+// The advertisement on screen, if any, takes its share of the frame's input first; its focus is
+// shown as the scenes' are.
+void AdInput(engine::ads::AdSystem& ads, engine::Engine& e, engine::input::InputState& input);
 // Work of one frame that comes before the engine's frame: touches reach the buttons, then keys
 // reach the interface, which takes the keys it used out of `input`.
 void BeforeFrame(engine::Engine& e, engine::input::InputState& input);

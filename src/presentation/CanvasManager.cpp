@@ -53,8 +53,14 @@ void CanvasManager::Fields(engine::FieldVisitor& v) {
 
 void CanvasManager::Start() {
   engine::Services& s = services();
-  // The tally of this level must count only this level's deeds.
-  if (s.store) s.store->DeleteAll();
+  // The tally of this level must count only this level's deeds; the player's consent answer is
+  // no deed of a level and stays for every advertisement asked for after it.
+  if (s.store) {
+    const bool answered = s.store->HasKey("adNo");
+    const int answer = s.store->GetInt("adNo");
+    s.store->DeleteAll();
+    if (answered) s.store->SetInt("adNo", answer);
+  }
   winnerBonus = false;
   // No record yet (the progress holder may not have written one): the score starts from 0.
   const std::optional<GameData> record = SaveData::LoadGame(s);

@@ -77,11 +77,14 @@ TEST(AdsRun, TheOverlayClosesByItsInputAndPaysOnlyWhenWatchedLongEnough) {
     std::string close;  // the script line that closes it
     std::string scene;  // where the run ends
     int rewards;
+    bool closed = true;
   } cases[] = {
       {"adclose after the countdown", "400 adclose", "6", 1},
       {"a touch on the close button", "400 touch down 3 1850 970", "6", 1},
-      {"Escape before the reward", "200 press Escape", "LevelEndScene", 0},
-      {"Enter on the focused close button", "400 press Enter", "6", 1},
+      // The touches left the focus hidden: the first key shows it on the close button.
+      {"Escape before the reward", "198 press Escape\n200 press Escape", "LevelEndScene", 0},
+      {"Enter on the focused close button", "398 press Enter\n400 press Enter", "6", 1},
+      {"Enter once, the focus hidden", "400 press Enter", "LevelEndScene", 0, false},
   };
   for (const Case& c : cases) {
     const std::string d = FreshDir("ads_run");
@@ -101,9 +104,11 @@ TEST(AdsRun, TheOverlayClosesByItsInputAndPaysOnlyWhenWatchedLongEnough) {
     EXPECT_EQ(Occurrences(r.err, "Rewarded ad rewarded the user. Type: Reward, amount: 1."),
               c.rewards)
         << c.what;
-    EXPECT_EQ(Occurrences(r.err, "Rewarded Ad full screen content closed."), 1) << c.what;
+    EXPECT_EQ(Occurrences(r.err, "Rewarded Ad full screen content closed."), c.closed ? 1 : 0)
+        << c.what;
     // Closed before the reward: a fresh advertisement is loaded and the panel waits.
-    EXPECT_EQ(Occurrences(r.err, "Rewarded ad loaded with response"), c.rewards ? 1 : 2)
+    EXPECT_EQ(Occurrences(r.err, "Rewarded ad loaded with response"),
+              c.rewards || !c.closed ? 1 : 2)
         << c.what << "\n"
         << r.err;
   }

@@ -70,6 +70,8 @@ TEST_F(InterfaceKeys, TheArrowsMoveTheMenuFocusToTheNearestButtonThatWay) {
   Open("Entry");
   Frame();
   EXPECT_EQ(FocusedName("Canvas"), "PlayButton");
+  Press(Key::Down);  // shows the focus, and only that
+  EXPECT_EQ(FocusedName("Canvas"), "PlayButton");
   // PLAY on top, then CONSENT and PRIVACY, TEST LEVEL and EXIT in two rows under it.
   const struct {
     Key key;
@@ -112,14 +114,21 @@ TEST_F(InterfaceKeys, TheHighlightShowsOnceAKeyIsUsedAndHidesAtATouch) {
   EXPECT_FALSE(Shown("Canvas/Focus"));  // no key yet
   TouchAt({100, 100});                  // beside every button
   EXPECT_FALSE(Shown("Canvas/Focus"));
-  // The first key both shows the focus and moves it.
+  // The first key shows the focus and does nothing else; the next one moves it.
   Press(Key::Down);
   EXPECT_TRUE(Shown("Canvas/Focus"));
+  EXPECT_EQ(FocusedName("Canvas"), "PlayButton");
+  Press(Key::Down);
   EXPECT_EQ(FocusedName("Canvas"), "ConsentButton");
-  // A touch or click puts it away, and the focus stays where it was: Enter presses CONSENT.
+  // A touch or click puts it away, and the focus stays where it was: Enter shows it on CONSENT,
+  // and the next Enter presses CONSENT.
   TouchAt({100, 100});
   EXPECT_FALSE(Shown("Canvas/Focus"));
   EXPECT_EQ(FocusedName("Canvas"), "ConsentButton");
+  Press(Key::Enter);
+  EXPECT_TRUE(Shown("Canvas/Focus"));
+  EXPECT_FALSE(Shown("Canvas/GdprPanel"));
+  EXPECT_EQ(Clicks(), 0);
   Press(Key::Enter);
   EXPECT_TRUE(Shown("Canvas/GdprPanel"));
   EXPECT_TRUE(Shown("Canvas/GdprPanel/Dialog/Focus"));
@@ -132,6 +141,38 @@ TEST_F(InterfaceKeys, TheHighlightShowsOnceAKeyIsUsedAndHidesAtATouch) {
   // F11 works the window, not the menu.
   Press(Key::F11);
   EXPECT_FALSE(Shown("Canvas/GdprPanel/Dialog/Focus"));
+  // Enter, Space or Escape on the question while its focus is hidden answers nothing and leaves
+  // it open: each only shows where the focus stands. Once shown, Enter answers YES.
+  for (const Key key : {Key::Enter, Key::Space, Key::Escape}) {
+    TouchAt({100, 100});
+    store.SetInt("adNo", 1);
+    Press(key);
+    EXPECT_TRUE(Shown("Canvas/GdprPanel")) << engine::input::KeyName(key);
+    EXPECT_TRUE(Shown("Canvas/GdprPanel/Dialog/Focus")) << engine::input::KeyName(key);
+    EXPECT_EQ(store.GetInt("adNo"), 1) << engine::input::KeyName(key);
+  }
+  Press(Key::Enter);
+  EXPECT_FALSE(Shown("Canvas/GdprPanel"));
+  EXPECT_EQ(store.GetInt("adNo"), 0);
+}
+
+TEST_F(InterfaceKeys, NoAnswerLiesWhereTheButtonThatAskedWas) {
+  // A second tap on CONSENT's place, as in a double tap, lands on the question's shade, never on
+  // an answer.
+  Open("Entry");
+  Frame();
+  const Rect consent = CanvasRect("Canvas/ConsentButton");
+  Tap("Canvas/ConsentButton");
+  ASSERT_TRUE(Shown("Canvas/GdprPanel"));
+  for (const char* answer : {"YesButton", "NoButton"}) {
+    const Rect r = CanvasRect(std::string("Canvas/GdprPanel/Dialog/") + answer);
+    const bool overlap = r.x < consent.x + consent.w && consent.x < r.x + r.w &&
+                         r.y < consent.y + consent.h && consent.y < r.y + r.h;
+    EXPECT_FALSE(overlap) << answer;
+  }
+  Tap("Canvas/ConsentButton");
+  EXPECT_TRUE(Shown("Canvas/GdprPanel"));
+  EXPECT_FALSE(store.HasKey("adNo"));
 }
 
 TEST_F(InterfaceKeys, AGameWorkedByKeysShowsTheFocusOfTheNextSceneAtOnce) {
@@ -140,9 +181,10 @@ TEST_F(InterfaceKeys, AGameWorkedByKeysShowsTheFocusOfTheNextSceneAtOnce) {
   for (const bool byKeys : {true, false}) {
     Open("Entry");
     Frame();
-    if (byKeys)
+    if (byKeys) {
+      Press(Key::Enter);  // shows the focus on PLAY
       Press(Key::Enter);
-    else
+    } else
       Tap("Canvas/PlayButton");
     ASSERT_EQ(Scene(), "1");
     Frames(30);
@@ -164,6 +206,8 @@ TEST_F(InterfaceKeys, MirroredButtonsTieTheSameWayInAWindowOfAnyWidth) {
     display.outputSize = output;
     Open("Entry");
     Frame();
+    TouchAt({100, 100});  // beside every button: the focus is hidden
+    Press(Key::Down);     // and shown again
     Press(Key::Down);
     EXPECT_EQ(FocusedName("Canvas"), "ConsentButton") << output.x << "x" << output.y;
   }

@@ -131,11 +131,13 @@ TEST(Loop, MenuButtonsAnswerConsentAndStartTheTestLevel) {
     Json store;
   } cases[] = {
       {8, "Entry", true, Json::object()},   // CONSENT
-      {14, "Entry", true, Json::object()},  // PLAY's place, under the dialog's shade
-      {19, "Entry", false, {{"adNo", 0}}},  // YES
-      {24, "Entry", true, {{"adNo", 0}}},   // CONSENT again
-      {29, "Entry", false, {{"adNo", 1}}},  // NO
-      {33, "31", false, {{"adNo", 1}}},     // TEST LEVEL, before the level empties the store
+      {12, "Entry", true, Json::object()},  // CONSENT's place again, under the dialog's shade
+      {18, "Entry", true, Json::object()},  // PLAY's place, under the shade
+      {24, "Entry", false, {{"adNo", 0}}},  // YES
+      {29, "Entry", true, {{"adNo", 0}}},   // CONSENT again
+      {34, "Entry", false, {{"adNo", 1}}},  // NO
+      // TEST LEVEL: the level's start leaves the answer, and its item names itself.
+      {39, "31", false, {{"PickUpName", "Carrot"}, {"adNo", 1}}},
   };
   for (const Case& c : cases) {
     const Played p = RunLoop(rec, c.frames, start);

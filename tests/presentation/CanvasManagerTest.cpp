@@ -2,6 +2,9 @@
 // marks of tries, the touch commands, pause and the sound switch.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "creatures/Timer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -41,13 +44,26 @@ class CanvasManagerTest : public HeadlessLevel {
   bool PanelShown() { return Find("HUD/PausePanel").activeSelf(); }
 };
 
-TEST_F(CanvasManagerTest, StartEmptiesTheStoreAndTakesTheScoreFromTheSaveFile) {
+TEST_F(CanvasManagerTest, StartEmptiesTheStoreButTheConsentAnswerAndTakesTheScoreFromTheSaveFile) {
+  // The last level's counters go; the player's answer to the consent question (accepted,
+  // refused, never given) stays as it was.
+  for (const int answer : {0, 1, -1}) {
+    store.DeleteAll();
+    store.SetInt("BrickCount", 12);
+    store.SetString("PickUpName", "Carrot");
+    if (answer >= 0) store.SetInt("adNo", answer);
+    Start();
+    std::vector<std::string> keys;
+    for (const engine::StoreEntry& e : store.Keys()) keys.push_back(e.key);
+    EXPECT_EQ(keys, answer >= 0 ? std::vector<std::string>{"adNo"} : std::vector<std::string>{})
+        << answer;
+    EXPECT_EQ(store.GetInt("adNo"), answer >= 0 ? answer : 0) << answer;
+  }
   store.SetInt("BrickCount", 12);
-  store.SetString("PickUpName", "Carrot");
   CanvasManager::winnerBonus = true;
   game::SaveData::SaveGame(DataDir(), game::GameData{7, 900, 4321}, log);
   Start();
-  EXPECT_TRUE(store.Keys().empty());
+  EXPECT_EQ(store.GetInt("BrickCount"), 0);
   EXPECT_FALSE(CanvasManager::winnerBonus);
   EXPECT_EQ(CanvasManager::score, 4321);
   EXPECT_EQ(hud().save.get(), &Get<game::SaveManager>("SaveManager"));

@@ -206,7 +206,7 @@ struct HeadlessGame {
   void Frame(float dt = kFrame) {
     if (useAudio_) audio.SetFrame(static_cast<int>(engine->frameCount()) + 1);
     if (script) input = script->Poll();
-    if (ads) ads->HandleInput(input);
+    if (ads) app::AdInput(*ads, *engine, input);
     app::BeforeFrame(*engine, input);
     engine->RunFrame(dt);
     app::AfterFrame(*engine);

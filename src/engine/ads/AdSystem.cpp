@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/KeyRouter.h"
 
 namespace engine::ads {
 
@@ -47,12 +48,18 @@ void AdSystem::Install(Engine& e) {
   e.systems().covering = [this] { return local_.Overlay().active; };
 }
 
-void AdSystem::HandleInput(input::InputState& in) {
+void AdSystem::HandleInput(input::InputState& in, ui::KeysOrTouch* hands) {
   if (!local_.Overlay().active) return;
   // The close button is the overlay's one button and so has the focus: Enter, Space and a
-  // gamepad's A press it, Escape (the back key) goes back from it.
-  bool close = in.adClose || in.KeyDown(input::Key::Escape) || in.KeyDown(input::Key::Enter) ||
+  // gamepad's A press it, Escape (the back key) goes back from it, once the focus is shown.
+  bool close = in.KeyDown(input::Key::Escape) || in.KeyDown(input::Key::Enter) ||
                in.KeyDown(input::Key::Space);
+  if (hands) {
+    const bool focusWasHidden = !hands->keys;
+    ui::NoticeHands(in, *hands);
+    if (focusWasHidden && hands->keys) close = false;
+  }
+  close = close || in.adClose;
   const Rect closeButton =
       AdCloseButton(CanvasSizeOf(engine_ ? engine_->services().display : nullptr));
   for (const input::Touch& t : in.touches)

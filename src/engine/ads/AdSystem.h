@@ -18,6 +18,9 @@ struct ProjectSettings;
 namespace input {
 class InputState;
 }
+namespace ui {
+struct KeysOrTouch;
+}
 }  // namespace engine
 
 namespace engine::ads {
@@ -40,10 +43,12 @@ class AdSystem {
   // advertisement is up, `e` is suspended: game time and sound hold, scene loads wait.
   void Install(Engine& e);
 
-  // While an advertisement is up it covers the game: the close (the `adclose` input, Escape, or a
-  // touch that begins on the close button, placed on the canvas of the installed engine's display)
-  // closes it, and the game gets none of the frame's input but fingers lifting.
-  void HandleInput(input::InputState& in);
+  // While an advertisement is up it covers the game: the close (the `adclose` input, Escape, Enter
+  // or Space, or a touch that begins on the close button, placed on the canvas of the installed
+  // engine's display) closes it, and the game gets none of the frame's input but fingers lifting.
+  // `hands` (may be null) is how the player works the game: while its focus is hidden, a key only
+  // shows the close button's focus, as on the scenes' own panels.
+  void HandleInput(input::InputState& in, ui::KeysOrTouch* hands = nullptr);
 
  private:
   AdDispatch dispatch_;

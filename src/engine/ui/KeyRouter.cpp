@@ -84,8 +84,8 @@ bool Take(input::InputState& in, Key key) {
   return true;
 }
 
-// A key that went down works the interface; F11 works the window and says nothing of it. A finger
-// or the mouse going down puts the keys away; in a frame with both, the key is the one used.
+}  // namespace
+
 void NoticeHands(const input::InputState& in, KeysOrTouch& hands) {
   std::bitset<input::kKeyCount> pressed = in.keysDown;
   pressed.reset(static_cast<size_t>(Key::F11));
@@ -95,6 +95,15 @@ void NoticeHands(const input::InputState& in, KeysOrTouch& hands) {
   }
   for (const input::Touch& t : in.touches)
     if (t.phase == input::Phase::Began) hands.keys = false;
+}
+
+namespace {
+
+// Every key of the frame but F11, which works the window.
+void TakeEveryKey(input::InputState& in) {
+  const bool f11 = in.KeyDown(Key::F11);
+  in.keysDown.reset();
+  in.SetKeyDown(Key::F11, f11);
 }
 
 bool HasKey(const Button& b, Key key) {
@@ -136,6 +145,7 @@ FocusGroup* KeyRouter::Top(World& w) {
 }
 
 void KeyRouter::Route(World& w, input::InputState& in) {
+  const bool focusWasHidden = !hands_->keys;
   NoticeHands(in, *hands_);
   const DrawOrder& order = Order(w).Now(w);
   // A group hidden since the last frame starts on its first button when it is shown again. The
@@ -156,6 +166,13 @@ void KeyRouter::Route(World& w, input::InputState& in) {
     // Taken before a tap, which may change what is shown.
     const ObjectHandle top = order.focusGroups.back()->handle();
     FocusGroup& g = *order.focusGroups.back()->Get<FocusGroup>();
+    // The key that shows a hidden focus does nothing else: nothing is pressed, moved or closed on
+    // a focus the player has not seen yet.
+    if (focusWasHidden && hands_->keys && g.highlight && Focused(g)) {
+      TakeEveryKey(in);
+      PlaceHighlights(w, order.focusGroups, true);
+      return;
+    }
     const struct {
       Key key, alternative;
       Vec2 way;
@@ -208,6 +225,11 @@ void RouteKeys(World& w, input::InputState& input) {
 bool FocusShown(const World& w) {
   const KeyRouter* router = w.system<KeyRouter>();
   return router && router->KeysInUse();
+}
+
+KeysOrTouch* HandsOf(World& w) {
+  KeyRouter* router = w.system<KeyRouter>();
+  return router ? &router->hands() : nullptr;
 }
 
 void PlaceFocusHighlights(World& w) {

@@ -8,7 +8,8 @@
 //
 // The focus is drawn only for a player who works the game by keys or a pad: the highlight shows
 // once a key goes down and hides when a finger or the mouse goes down, and that lasts from scene
-// to scene. Hidden or not, the focus moves and Enter presses it the same way.
+// to scene. The key that shows a hidden highlight does only that; once it is shown, the focus
+// moves and Enter presses it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,10 @@ struct KeysOrTouch {
   bool keys = false;
 };
 
+// A key that went down works the interface; F11 works the window and says nothing of it. A finger
+// or the mouse going down puts the keys away; in a frame with both, the key is the one used.
+void NoticeHands(const input::InputState& in, KeysOrTouch& hands);
+
 class KeyRouter : public WorldSystem {
  public:
   explicit KeyRouter(std::shared_ptr<KeysOrTouch> hands = std::make_shared<KeysOrTouch>())
@@ -40,6 +45,7 @@ class KeyRouter : public WorldSystem {
   // The focus group that has the keys now, or null.
   FocusGroup* Top(World& w);
   bool KeysInUse() const { return hands_->keys; }
+  KeysOrTouch& hands() { return *hands_; }
 
  private:
   CanvasOrder& Order(World& w);
@@ -54,6 +60,8 @@ class KeyRouter : public WorldSystem {
 void RouteKeys(World& w, input::InputState& input);
 // Whether the world's interface is worked by keys now, so that a focus is shown.
 bool FocusShown(const World& w);
+// The world's record of how the player works the game; null before its KeyRouter is made.
+KeysOrTouch* HandsOf(World& w);
 
 // Lays each shown group's highlight over its focused button, shown only for the group on top and
 // only while the keys are in use.
