@@ -9,7 +9,10 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
+#include "flow/LevelTotal.h"
 #include "flow/SaveData.h"
+#include "flow/TestLevel.h"
+#include "player/ParseDecimal.h"
 #include "player/Player.h"
 #include "presentation/CanvasManager.h"
 
@@ -70,6 +73,7 @@ void EndSceneManager::Fields(engine::FieldVisitor& v) {
   v("levelClearedText", levelClearedText);
   v("gameOverText", gameOverText);
   v("watchAdText", watchAdText);
+  v("timeUpText", timeUpText);
   v("allClimbedText", allClimbedText);
 }
 
@@ -92,26 +96,20 @@ void EndSceneManager::Start() {
   source = object().Get<engine::audio::AudioSource>();
 
   const engine::KeyValueStore* store = s.store;
-  auto stored = [store](const char* key) { return store ? store->GetInt(key) : 0; };
   const std::string pickUpName = store ? store->GetString("PickUpName") : std::string();
   for (const engine::SpriteRef& sprite : pickUpSprites)
     if (SpriteNameOf(sprite).find(pickUpName) != std::string::npos && pickUpImage)
       pickUpImage->sprite = sprite;
 
-  const int32_t pickUpValue = stored("PickUpValue");
-  const int32_t pickUpCount = stored("PickUpCount");
-  const int32_t icePartCount = stored("IcePartCount");
-  const int32_t birdCountValue = stored("BirdCount");
-  const int32_t brickCount = stored("BrickCount");
-  const int32_t bonusPoint = stored("BonusPoint");
-  SetText(pickUpText, TallyRowText(pickUpValue, pickUpCount));
-  SetText(icePartText, TallyRowText(400, icePartCount));
-  SetText(birdCount, TallyRowText(800, birdCountValue));
-  SetText(brickCountText, TallyRowText(10, brickCount));
+  const LevelCounts counts = ReadLevelCounts(store);
+  SetText(pickUpText, TallyRowText(counts.pickUpValue, counts.pickUpCount));
+  SetText(icePartText, TallyRowText(400, counts.icePartCount));
+  SetText(birdCount, TallyRowText(800, counts.birdCount));
+  SetText(brickCountText, TallyRowText(10, counts.brickCount));
 
   if (CanvasManager::winnerBonus) {
     SetText(bonusSituationText, "WINNER BONUS !");
-    SetText(bonusScoreText, std::to_string(bonusPoint));
+    SetText(bonusScoreText, std::to_string(counts.bonusPoint));
     if (anim) anim->Play("PlayerBonus");
   } else {
     if (anim) anim->Play("PlayerNoBonus");
@@ -119,40 +117,52 @@ void EndSceneManager::Start() {
     SetText(bonusScoreText, "");
   }
 
-  SetText(levelNoText, MountainText(engine::SaturatedAdd(StoredLevelNo(), -1)));
+  SetText(levelNoText, MountainText(LevelPlayed()));
 
-  // Counts come from the store as they are; the sum stops at the 32-bit limits.
-  int32_t levelTotal = engine::Saturate(int64_t{pickUpValue} * pickUpCount);
-  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{icePartCount} * 400);
-  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{birdCountValue} * 800);
-  levelTotal = engine::SaturatedAdd(levelTotal, int64_t{brickCount} * 10);
-  if (CanvasManager::winnerBonus) levelTotal = engine::SaturatedAdd(levelTotal, bonusPoint);
+  const int32_t levelTotal = LevelTotal(counts, CanvasManager::winnerBonus);
   SetText(totalPointText, std::to_string(levelTotal));
 
-  const int32_t highScore = engine::SaturatedAdd(StoredHighScore(), levelTotal);
-  if (save) {
-    save->highScore = highScore;
-    SaveData::SaveGame(*save);
+  // A won level saved its total with the next level and the score when it was won, all in one
+  // record (adding it here again would count it twice); the test level saves nothing. Every
+  // other ending adds the total to the running total now.
+  int32_t highScore = StoredHighScore();
+  if (!Player::levelCleared && !Practice()) {
+    highScore = engine::SaturatedAdd(highScore, levelTotal);
+    if (save) {
+      save->highScore = highScore;
+      SaveData::SaveGame(*save);
+    }
   }
   SetText(highScoreText, std::to_string(highScore));
 
   StartSequence(EnableStats());
 
-  if (Player::life < 0) {
-    SetShown(levelClearedText, false);
-    SetShown(gameOverText, true);
-    if (StoredLevelNo() >= 2) SetShown(watchAdText, true);
-  } else {
-    SetShown(levelClearedText, true);
-    SetShown(gameOverText, false);
-    SetShown(watchAdText, false);
-  }
+  const bool gameOver = Player::life < 0;
+  SetShown(gameOverText, gameOver);
+  SetShown(levelClearedText, !gameOver && Player::levelCleared);
+  SetShown(timeUpText, !gameOver && !Player::levelCleared);
+  SetShown(watchAdText, gameOver && !Practice() && StoredLevelNo() >= 2);
   SetShown(allClimbedText, LastLevelCleared());
+}
+
+int32_t EndSceneManager::LevelPlayed() const {
+  const engine::SceneControl* scenes = services().scenes;
+  if (scenes)
+    if (const std::optional<int32_t> n = ParseDecimal(scenes->PreviousSceneName())) return *n;
+  // Opened by itself: the saved number, which a win has moved on to the next level.
+  const int32_t stored = StoredLevelNo();
+  return Player::levelCleared ? engine::SaturatedAdd(stored, -1) : stored;
+}
+
+bool EndSceneManager::Practice() const {
+  const engine::SceneControl* scenes = services().scenes;
+  return scenes && scenes->PreviousSceneName() == kTestLevel;
 }
 
 bool EndSceneManager::LastLevelCleared() const {
   const engine::SceneControl* scenes = services().scenes;
-  return Player::life >= 0 && scenes && !scenes->SceneExists(std::to_string(StoredLevelNo()));
+  return Player::levelCleared && Player::life >= 0 && !Practice() && scenes &&
+         !scenes->SceneExists(std::to_string(StoredLevelNo()));
 }
 
 void EndSceneManager::ShowRow(const engine::ObjectHandle& row) {
@@ -172,7 +182,7 @@ engine::Task EndSceneManager::EnableStats() {
   co_await engine::WaitGame(0.5f);
   ShowRow(total);
   co_await engine::WaitGame(2.0f);
-  if (LastLevelCleared()) {
+  if (Practice() || LastLevelCleared()) {
     if (services().scenes) services().scenes->LoadScene("Entry");
   } else if (Player::life >= 0) {
     LoadLevel(StoredLevelNo());

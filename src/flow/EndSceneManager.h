@@ -42,6 +42,8 @@ class EndSceneManager : public engine::Behaviour {
   engine::Ref<engine::audio::AudioSource> source;
   engine::AudioClipRef cryClip, jumpClip, statClip;
   engine::ObjectHandle levelClearedText, gameOverText, watchAdText;
+  // The banner of a level whose bonus countdown ran out: neither cleared nor lost.
+  engine::ObjectHandle timeUpText;
   // The banner shown when the cleared level was the last: the next level number names no scene,
   // and the tally goes back to the menu, where PLAY starts a new round.
   engine::ObjectHandle allClimbedText;
@@ -67,6 +69,10 @@ class EndSceneManager : public engine::Behaviour {
   void ShowRow(const engine::ObjectHandle& row);
   // The level was won and no scene is named by the stored level number.
   bool LastLevelCleared() const;
+  // The number of the mountain just played: the level scene this tally replaced.
+  int32_t LevelPlayed() const;
+  // The level just played was the test level.
+  bool Practice() const;
 };
 
 // "<points>x0<count>" for a count below 10, else "<points>x<count>": 10x07, 800x10.

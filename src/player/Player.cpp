@@ -192,13 +192,8 @@ void Player::Update() {
     time.SetTimeScale(0);
   }
 
-  if (levelCleared && !levelUpdated) {
-    if (save) {
-      save->levelNo = engine::SaturatedAdd(save->levelNo, 1);
-      SaveData::SaveGame(*save);
-    }
-    levelUpdated = true;
-  }
+  // The two endings that win set the flag and save at once; this catches any other.
+  if (levelCleared) SaveWin();
 }
 
 void Player::UpdateRespawnPoint() {

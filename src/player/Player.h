@@ -71,7 +71,7 @@ class Player : public engine::Behaviour {
   bool goTransparent = false;
   // Jumping, the hammer and the animation states are suspended.
   bool freezeFrame = false;
-  // The level number was advanced and saved for this level.
+  // The win was saved for this level (the next level, the running total and the score).
   bool levelUpdated = false;
   engine::Ref<SoundManager> sound;
   engine::Ref<CanvasManager> canvas;
@@ -118,7 +118,8 @@ class Player : public engine::Behaviour {
   void Restore();
   engine::Task Blink();
   void Detach();
-  void SaveProgress();
+  // Saves the won level once, as one record.
+  void SaveWin();
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/tiles/TileSet.h"
+#include "flow/LevelTotal.h"
+#include "flow/TestLevel.h"
 #include "player/ParseDecimal.h"
 #include "player/Player.h"
 
@@ -104,8 +106,8 @@ void Player::OnTriggerStay(engine::Object& other) {
     }
   }
   if (other.CompareTag("Borders") && !isDamaged) {
-    // Falling out of the bonus stage wins the level: its score is kept.
-    if (inBonusStage) SaveProgress();
+    // Falling out of the bonus stage wins the level.
+    if (inBonusStage) SaveWin();
     StartSequence(DeathDelayBorder());
     isDamaged = true;
   }
@@ -139,6 +141,7 @@ void Player::OnTriggerEnter(engine::Object& other) {
     const float dx = other.localScale().x == -1 ? kBirdHangLeftX : kBirdHangRightX;
     object().SetPosition(engine::Vec3{bird.x + dx, bird.y - kBirdHangDrop, 0});
     levelCleared = true;
+    SaveWin();
     StartSequence(LevelClearedDelay());
   }
 }
@@ -156,8 +159,18 @@ void Player::Detach() {
   if (object().parent()) object().SetParent(nullptr);
 }
 
-void Player::SaveProgress() {
-  if (!save) return;
+void Player::SaveWin() {
+  if (levelUpdated) return;
+  levelUpdated = true;
+  // The test level is practice: its win changes nothing saved.
+  const engine::SceneControl* scenes = services().scenes;
+  if (!save || (scenes && scenes->ActiveSceneName() == kTestLevel)) return;
+  // One record with all of it, the next level, the running total with this level's points and
+  // the score: a game killed after the win finds the whole win saved or none of it, never a level
+  // advanced without its points (or points kept for a level that will be played again).
+  save->levelNo = engine::SaturatedAdd(save->levelNo, 1);
+  save->highScore = engine::SaturatedAdd(
+      save->highScore, LevelTotal(ReadLevelCounts(services().store), CanvasManager::winnerBonus));
   save->score = CanvasManager::score;
   SaveData::SaveGame(*save);
 }

@@ -107,7 +107,6 @@ engine::Task Player::EndDelayTimer() {
 }
 
 engine::Task Player::LevelClearedDelay() {
-  SaveProgress();
   co_await engine::WaitGame(5.5f);
   services().scenes->LoadScene(kLevelEnd);
 }

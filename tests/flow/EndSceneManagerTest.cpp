@@ -32,26 +32,32 @@ class EndSceneTest : public FlowScene {
 };
 
 TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
+  // The mountain is the level scene the tally replaced; a tally opened by itself names the saved
+  // level, or after a win the one before it. A won level's total reached the save file with the
+  // win (the climber saves it whole): the tally shows the running total as saved. Every other
+  // ending adds the total to it here.
   struct Case {
     const char* what;
     std::map<std::string, int> counts;
     std::string pickUpName;
-    bool winnerBonus;
+    const char* played;  // the level scene before the tally; "" opens the tally by itself
+    bool won;            // with the bonus bird when there are bonus points
     int levelNo, highScore;
     // Expected texts.
     std::string pickUp, ice, bird, brick, situation, bonus, mountain;
-    int total;
+    int total, running;
     std::string picture;
   } cases[] = {
-      {"counts of 9, one carrot, level 3 cleared",
+      {"counts of 9, one carrot, the countdown out on level 3",
        {{"PickUpValue", 500},
         {"PickUpCount", 1},
         {"IcePartCount", 9},
         {"BirdCount", 9},
         {"BrickCount", 9}},
        "Carrot",
+       "3",
        false,
-       4,
+       3,
        100,
        "500x01",
        "400x09",
@@ -61,17 +67,19 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
        "",
        "MOUNTAIN 03",
        500 + 3600 + 7200 + 90,
+       100 + 500 + 3600 + 7200 + 90,
        "items/GoldCarrot"},
-      {"counts of 10, level 12 cleared",
+      {"counts of 10, level 12 won by a fall, the tally by itself",
        {{"PickUpValue", 300},
         {"PickUpCount", 10},
         {"IcePartCount", 10},
         {"BirdCount", 10},
         {"BrickCount", 10}},
        "Eggplant",
-       false,
+       "",
+       true,
        13,
-       0,
+       15100,
        "300x10",
        "400x10",
        "800x10",
@@ -80,10 +88,12 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
        "",
        "MOUNTAIN 12",
        3000 + 4000 + 8000 + 100,
+       15100,
        "items/Eggplant"},
-      {"nothing stored, level 1 saved",
+      {"nothing stored, level 1 lost",
        {},
        "",
+       "1",
        false,
        1,
        50,
@@ -93,15 +103,17 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
        "10x00",
        "NO BONUS !",
        "",
-       "MOUNTAIN 00",
+       "MOUNTAIN 01",
        0,
+       50,
        "items/Eggplant"},
       {"bonus bird caught on level 3, 7 bricks",
        {{"BonusPoint", 5000}, {"BrickCount", 7}},
        "",
+       "3",
        true,
        4,
-       0,
+       5070,
        "0x00",
        "400x00",
        "800x00",
@@ -110,10 +122,12 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
        "5000",
        "MOUNTAIN 03",
        5070,
+       5070,
        "items/Eggplant"},
       {"bonus points without the catch count for nothing",
        {{"BonusPoint", 5000}, {"BirdCount", 2}},
        "",
+       "2",
        false,
        2,
        0,
@@ -123,7 +137,8 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
        "10x00",
        "NO BONUS !",
        "",
-       "MOUNTAIN 01",
+       "MOUNTAIN 02",
+       1600,
        1600,
        "items/Eggplant"},
   };
@@ -132,10 +147,19 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
     store.DeleteAll();
     for (const auto& [key, value] : c.counts) store.SetInt(key, value);
     if (!c.pickUpName.empty()) store.SetString("PickUpName", c.pickUpName);
-    game::CanvasManager::winnerBonus = c.winnerBonus;
     SaveRecord(c.levelNo, c.highScore, 77);
-    Open("LevelEndScene");
+    if (*c.played) {
+      Open(c.played);
+      Frames(1);
+      engine->LoadScene("LevelEndScene");
+      Frames(1);  // the tally loads at the frame's end and starts in the next
+    } else {
+      Open("LevelEndScene");
+    }
+    game::Player::levelCleared = c.won;
+    game::CanvasManager::winnerBonus = c.won && c.counts.count("BonusPoint");
     Frames(1);
+    ASSERT_EQ(Scene(), "LevelEndScene") << c.what;
     EXPECT_EQ(Text("Rows/PickUp/Text"), c.pickUp) << c.what;
     EXPECT_EQ(Text("Rows/Ice/Text"), c.ice) << c.what;
     EXPECT_EQ(Text("Rows/Bird/Text"), c.bird) << c.what;
@@ -144,11 +168,11 @@ TEST_F(EndSceneTest, RowsBonusMountainAndTotalsFromTheStore) {
     EXPECT_EQ(Text("Bonus/Score"), c.bonus) << c.what;
     EXPECT_EQ(Text("Mountain"), c.mountain) << c.what;
     EXPECT_EQ(Text("Rows/Total/Text"), std::to_string(c.total)) << c.what;
-    EXPECT_EQ(Text("HighScore"), std::to_string(c.total + c.highScore)) << c.what;
+    EXPECT_EQ(Text("HighScore"), std::to_string(c.running)) << c.what;
     EXPECT_EQ(Get<engine::ui::Image>("Rows/PickUp/Picture").sprite.path, c.picture) << c.what;
-    // The save file holds the new running total; level and score are written back as they were.
+    // The save file holds the running total; level and score are as they were.
     ASSERT_TRUE(Record());
-    EXPECT_EQ(Record()->highScore, c.total + c.highScore) << c.what;
+    EXPECT_EQ(Record()->highScore, c.running) << c.what;
     EXPECT_EQ(Record()->levelNo, c.levelNo) << c.what;
     EXPECT_EQ(Record()->score, 77) << c.what;
   }
@@ -222,32 +246,55 @@ TEST_F(EndSceneTest, TheFigureCheersWithAJumpOrCriesEveryHalfSecond) {
 }
 
 TEST_F(EndSceneTest, WhereTheTallyGoesAndWhatItShows) {
+  // After the test level the tally goes back to the menu, whatever the ending, and changes
+  // nothing saved: it offers no way to another level.
   struct Case {
     const char* what;
+    const char* played;
     int life, levelNo;
-    bool cleared, gameOver, panel;
+    bool won;
+    bool cleared, timeUp, gameOver, panel;
     std::string next;  // after 4.5 s; the tally itself when it waits for the player
   } cases[] = {
-      {"level 2 cleared", 1, 3, true, false, false, "3"},
-      {"countdown ran out on level 3", 0, 3, true, false, false, "3"},
-      {"game over on level 1", -1, 1, false, true, false, "Entry"},
-      {"game over on level 2", -1, 2, false, true, true, "LevelEndScene"},
+      {"level 2 cleared", "2", 1, 3, true, true, false, false, false, "3"},
+      {"countdown ran out on level 3", "3", 0, 3, false, false, true, false, false, "3"},
+      {"game over on level 1", "1", -1, 1, false, false, false, true, false, "Entry"},
+      {"game over on level 2", "2", -1, 2, false, false, false, true, true, "LevelEndScene"},
+      {"test level won", "31", 1, 5, true, true, false, false, false, "Entry"},
+      {"countdown ran out on the test level", "31", 0, 5, false, false, true, false, false,
+       "Entry"},
+      {"game over on the test level", "31", -1, 5, false, false, false, true, false, "Entry"},
   };
   for (const Case& c : cases) {
     ResetGameState();
-    game::Player::life = c.life;
-    SaveRecord(c.levelNo, 0, 0);
-    Open("LevelEndScene");
+    store.DeleteAll();
+    store.SetInt("BrickCount", 3);
+    SaveRecord(c.levelNo, 100, 7);
+    Open(c.played);
     Frames(1);
+    engine->LoadScene("LevelEndScene");
+    game::Player::life = c.life;
+    game::Player::levelCleared = c.won;
+    Frames(2);
+    ASSERT_EQ(Scene(), "LevelEndScene") << c.what;
     EXPECT_EQ(Shown("Banners/LevelCleared"), c.cleared) << c.what;
+    EXPECT_EQ(Shown("Banners/TimeUp"), c.timeUp) << c.what;
     EXPECT_EQ(Shown("Banners/GameOver"), c.gameOver) << c.what;
     EXPECT_EQ(Shown("Banners/WatchAd"), c.panel) << c.what;
+    EXPECT_EQ(Text("Mountain"), "MOUNTAIN " + std::string(c.played[1] ? "" : "0") + c.played)
+        << c.what;
+    const bool practice = std::string(c.played) == "31";
+    const game::GameData saved{c.levelNo, c.won || practice ? 100 : 130, 7};
+    EXPECT_EQ(Record(), saved) << c.what;
     Seconds(4.4f);
     EXPECT_EQ(Scene(), "LevelEndScene") << c.what;
     Seconds(0.2f);
     EXPECT_EQ(Scene(), c.next) << c.what;
     Seconds(10);
     EXPECT_EQ(Scene(), c.next) << c.what;
+    if (practice) {
+      EXPECT_EQ(Record(), saved) << c.what;
+    }
   }
 }
 
@@ -268,15 +315,15 @@ TEST_F(EndSceneTest, ValuesAtTheLimitsOfAnEditedSaveOrStoreStopThereInsteadOfWra
        {{"PickUpValue", kMax}, {"PickUpCount", 3}, {"BrickCount", kMax}},
        kMax,
        kMax,
-       "MOUNTAIN 02"},
-      {"a running total near the limit", 3, kMax - 5, {{"BrickCount", 2}}, 20, kMax, "MOUNTAIN 02"},
+       "MOUNTAIN 03"},
+      {"a running total near the limit", 3, kMax - 5, {{"BrickCount", 2}}, 20, kMax, "MOUNTAIN 03"},
       {"counts below the limit",
        3,
        kMin + 5,
        {{"PickUpValue", kMin}, {"PickUpCount", 2}},
        kMin,
        kMin,
-       "MOUNTAIN 02"},
+       "MOUNTAIN 03"},
       {"the lowest level number", kMin, 0, {}, 0, 0, "MOUNTAIN 0" + std::to_string(kMin)},
   };
   for (const Case& c : cases) {

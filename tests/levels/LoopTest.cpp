@@ -116,6 +116,7 @@ void ExpectTally(const Json& dump, const TallyShows& t) {
   EXPECT_EQ(Active(dump, "Canvas/LevelCleared"), t.cleared);
   EXPECT_EQ(Active(dump, "Canvas/GameOver"), t.gameOver);
   EXPECT_EQ(Active(dump, "Canvas/WatchAd"), t.watchAd);
+  EXPECT_EQ(Active(dump, "Canvas/TimeUp"), !t.cleared && !t.gameOver);
   // Levels 1 and 2 are not the last: no banner of the last mountain.
   EXPECT_FALSE(Active(dump, "Canvas/AllClimbed"));
 }
@@ -164,7 +165,8 @@ TEST(Loop, PlayWinsLevelOneTalliesItAndGoesOnToLevelTwo) {
   EXPECT_EQ(level1.dump["store"], Json({{"PickUpName", "Carrot"}}));
   EXPECT_EQ(level1.dump["values"]["life"], 1);
 
-  // Just after the catch: the counters in the store, the next level and the score in the file.
+  // Just after the catch: the counters in the store; the whole win in the file, the next level,
+  // the running total with the level's points and the score.
   const Played caught = RunLoop(rec, 960);
   EXPECT_EQ(caught.dump["scene"], "1");
   EXPECT_EQ(caught.dump["values"]["winnerBonus"], true);
@@ -175,7 +177,7 @@ TEST(Loop, PlayWinsLevelOneTalliesItAndGoesOnToLevelTwo) {
                                         {"PickUpCount", 1},
                                         {"PickUpName", "Carrot"},
                                         {"PickUpValue", 500}}));
-  EXPECT_EQ(caught.dump["save"], Save(2, 0, 3580));
+  EXPECT_EQ(caught.dump["save"], Save(2, 3580, 3580));
   EXPECT_EQ(Occurrences(caught.log, "Showing interstitial ad."), 0);
 
   // 5.5 s after the catch the tally is asked for; the interstitial came up a second after it and
@@ -220,10 +222,13 @@ TEST(Loop, GameOverOnLevelTwoWaitsOnThePanelAndGoBackLoadsLevelOne) {
   EXPECT_EQ(RunLoop(rec, 9, kLevel2Saved).dump["scene"], "2");
 
   const Played tally = RunLoop(rec, kGameOverTally + 1, kLevel2Saved);
-  ExpectTally(tally.dump, {"MOUNTAIN 01", "0x00", "400x00", "800x00", "10x02", "NO BONUS !", "",
+  ExpectTally(tally.dump, {"MOUNTAIN 02", "0x00", "400x00", "800x00", "10x02", "NO BONUS !", "",
                            "20", "3600", "PlayerNoBonus", false, true, true});
   EXPECT_EQ(tally.dump["values"]["life"], -1);
   EXPECT_EQ(tally.dump["save"], Save(2, 3600, 3580));
+  // The panel offers WATCH AD and GO BACK: nothing plays the level again without the
+  // advertisement.
+  EXPECT_EQ(tally.dump.dump().find("WatchAdTest"), std::string::npos);
   // A game over by falling asks for no interstitial before the tally replaces the level.
   EXPECT_EQ(Occurrences(tally.log, "Showing interstitial ad."), 0);
 
@@ -306,34 +311,57 @@ TEST(Loop, KeysAloneWorkTheMenuThePausePanelAndTheGameOverPanel) {
   EXPECT_EQ(back.dump["save"]["levelNo"], 1);
 }
 
+TEST(Loop, ACountdownRunOutShowsTimeUpAndPlaysTheSameLevelAgain) {
+  // level1-countdown.txt: the climber stands in the bonus stage until its countdown runs out; the
+  // tally starts on frame 5811. Neither cleared nor lost: its own banner, the points added to the
+  // running total, the level not advanced, and the same level 4.5 s later.
+  const Start start{"1", SaveValues{1, 200, 300}, {}, ""};
+  const std::string rec = "level1-countdown.txt";
+  const Played tally = RunLoop(rec, 5812, start);
+  EXPECT_EQ(tally.dump["scene"], "LevelEndScene");
+  EXPECT_TRUE(Active(tally.dump, "Canvas/TimeUp"));
+  EXPECT_FALSE(Active(tally.dump, "Canvas/LevelCleared"));
+  EXPECT_FALSE(Active(tally.dump, "Canvas/GameOver"));
+  EXPECT_FALSE(Active(tally.dump, "Canvas/WatchAd"));
+  EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), "MOUNTAIN 01");
+  const int total = std::stoi(Text(tally.dump, "Canvas/Rows/Total/Value"));
+  EXPECT_GT(total, 0);
+  EXPECT_EQ(tally.dump["save"]["levelNo"], 1);
+  EXPECT_EQ(tally.dump["save"]["highScore"], 200 + total);
+  // A countdown run out asks for no interstitial.
+  EXPECT_EQ(Occurrences(tally.log, "Showing interstitial ad."), 0);
+
+  EXPECT_EQ(RunLoop(rec, 5811 + 269, start).dump["scene"], "LevelEndScene");
+  EXPECT_EQ(RunLoop(rec, 5811 + 271, start).dump["scene"], "1");
+}
+
 TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelOne) {
-  // A cleared level 8, the last mountain that ships, and a cleared level 98 as an edited save may
-  // name it: the saved number names no scene. The tally counts as usual under the banner of the
-  // last mountain, then goes to the menu; PLAY there starts level 1 with the running total and the
-  // score kept. Nothing of it is a fault: no line is logged.
-  struct Case {
-    int saved;
-    const char* mountain;
-  } cases[] = {{9, "MOUNTAIN 08"}, {99, "MOUNTAIN 98"}};
-  for (const Case& c : cases) {
-    const Start start{"LevelEndScene", SaveValues{c.saved, 1000, 5000}, {"BrickCount=7"}, ""};
+  // Level 8, the last mountain that ships, won from a save that names it, and from an edited save
+  // that names level 98: either way the saved number then names no scene. The tally counts level
+  // 8 under the banner of the last mountain, then goes to the menu; PLAY there starts level 1 with
+  // the running total and the score kept. Nothing of it is a fault: no line is logged.
+  // loop_last_level.txt wins level 8 (10,890 points with the bonus, the score 12,490 up).
+  for (const int saved : {8, 98}) {
+    const Start start{"8", SaveValues{saved, 1000, 5000}, {}, ""};
     const std::string rec = "loop_last_level.txt";
 
-    const Played tally = RunLoop(rec, 270, start);
-    EXPECT_EQ(tally.dump["scene"], "LevelEndScene") << c.mountain;
-    EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), c.mountain);
-    EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared")) << c.mountain;
-    EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed")) << c.mountain;
+    const Played tally = RunLoop(rec, 1888, start);
+    EXPECT_EQ(tally.dump["scene"], "LevelEndScene") << saved;
+    EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), "MOUNTAIN 08") << saved;
+    EXPECT_EQ(Text(tally.dump, "Canvas/Rows/Total/Value"), "10890") << saved;
+    EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared")) << saved;
+    EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed")) << saved;
+    EXPECT_EQ(tally.dump["save"], Save(saved + 1, 11890, 17490)) << saved;
 
-    const Played menu = RunLoop(rec, 272, start);
-    EXPECT_EQ(menu.dump["scene"], "Entry") << c.mountain;
-    EXPECT_EQ(menu.dump["save"], Save(c.saved, 1070, 5000)) << c.mountain;
+    const Played menu = RunLoop(rec, 2158, start);
+    EXPECT_EQ(menu.dump["scene"], "Entry") << saved;
+    EXPECT_EQ(menu.dump["save"], Save(saved + 1, 11890, 17490)) << saved;
 
-    // PLAY was released on frame 402: level 1, and the record names it.
-    const Played round = RunLoop(rec, 420, start);
-    EXPECT_EQ(round.dump["scene"], "1") << c.mountain;
-    EXPECT_EQ(round.dump["save"], Save(1, 1070, 5000)) << c.mountain;
-    EXPECT_EQ(round.dump["values"]["score"], 5000) << c.mountain;
+    // PLAY was released on frame 2172: level 1, and the record names it.
+    const Played round = RunLoop(rec, 2190, start);
+    EXPECT_EQ(round.dump["scene"], "1") << saved;
+    EXPECT_EQ(round.dump["save"], Save(1, 11890, 17490)) << saved;
+    EXPECT_EQ(round.dump["values"]["score"], 17490) << saved;
     EXPECT_EQ(Occurrences(round.log, "No scene named"), 0) << round.log;
   }
 }

@@ -1,8 +1,11 @@
 // Every shipped level is won by its committed winning run (tests/recordings/level<N>-win.txt,
 // made by frostpeak-solve): played headless in process through the game's own headless run, from
 // a save that stands at that level, it catches the bonus bird, scores the bird's bonus, saves the
-// next level and loads the tally 5.5 s of game time after the catch (the run closes the
-// interstitial that comes between as soon as it is up; game time stands while it is).
+// win whole at the catch (the next level, the running total with the level's points and the score
+// in one record, which the tally then shows and leaves as it is) and loads the tally 5.5 s of game
+// time after the catch (the run closes the interstitial that comes between as soon as it is up;
+// game time stands while it is). The test level is practice: its win saves nothing, and its tally
+// goes back to the menu.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,8 +15,11 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Widgets.h"
 #include "flow/GameData.h"
 #include "flow/SaveData.h"
 #include "player/Player.h"
@@ -46,7 +52,9 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
   o.scene = scene;
   app::HeadlessRuns runs(o, dir);
   runs.SetLogToStderr(false);
-  const game::GameData start{level, 0, 0};
+  // The test level is played from a save at another level, as the menu's practice button does.
+  const bool practice = level == 31;
+  const game::GameData start = practice ? game::GameData{3, 1000, 500} : game::GameData{level, 0, 0};
   runs.Begin(1, &start);
   engine::input::ScriptedInput input(text.str(), file);
 
@@ -64,28 +72,52 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
            << ", the climber on floor " << (climber ? climber->floorNo : -1) << " with life "
            << game::Player::life << " (remake the run: tools/make-winning-runs " << scene << ")";
   }
-  const int caught = frame;
   const double caughtAt = runs.engine().time().time();
   EXPECT_TRUE(game::Player::levelCleared);
   const engine::KeyValueStore* store = runs.engine().services().store;
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("BonusPoint"), 1000 * level + 2000);
+  // On the frame of the catch the whole win is saved (nothing of it in practice).
+  const std::optional<game::GameData> won = game::SaveData::LoadGame(dir);
+  ASSERT_TRUE(won.has_value());
+  if (practice) {
+    EXPECT_EQ(*won, start);
+  } else {
+    EXPECT_EQ(won->levelNo, level + 1);
+    EXPECT_EQ(won->score, game::CanvasManager::score);
+    EXPECT_GT(won->highScore, 1000 * level + 2000);
+  }
 
   while (frame < kFrameLimit && runs.engine().ActiveSceneName() == scene) {
     runs.Frame(input.Poll());
     ++frame;
-    // The level advances the saved level number on the frame after the catch.
-    if (frame == caught + 2) {
-      const auto saved = game::SaveData::LoadGame(dir);
-      ASSERT_TRUE(saved.has_value());
-      EXPECT_EQ(saved->levelNo, level + 1);
-    }
   }
   EXPECT_EQ(runs.engine().ActiveSceneName(), "LevelEndScene");
   // The tally's load is asked for on the first frame that ends the wait, and comes at its end.
   const double waited = runs.engine().time().time() - caughtAt;
   EXPECT_GE(waited, kCatchToTally - 1e-4);
   EXPECT_LT(waited, kCatchToTally + kFrame);
+
+  // The tally counts what the record holds: the level's total is the running total's growth, and
+  // it is saved nowhere again.
+  runs.Frame(input.Poll());
+  engine::World& tally = runs.engine().world();
+  auto shown = [&tally](const char* path) {
+    const engine::Object* o = tally.FindByPath(path);
+    const auto* label = o ? o->Get<engine::ui::TextLabel>() : nullptr;
+    return label ? label->text : std::string("(no ") + path + ")";
+  };
+  EXPECT_EQ(shown("Canvas/Mountain"), "MOUNTAIN " + std::string(level < 10 ? "0" : "") + scene);
+  EXPECT_EQ(shown("Canvas/GrandTotal/Value"), std::to_string(won->highScore));
+  if (!practice) {
+    EXPECT_EQ(shown("Canvas/Rows/Total/Value"), std::to_string(won->highScore - start.highScore));
+  }
+  // 4.5 s on: the next level, or the menu after the last one and after practice.
+  for (int i = 0; i < 300; ++i) runs.Frame(input.Poll());
+  EXPECT_EQ(game::SaveData::LoadGame(dir), won);
+  const std::string next = std::to_string(level + 1);
+  EXPECT_EQ(runs.engine().ActiveSceneName(),
+            practice || !runs.engine().SceneExists(next) ? "Entry" : next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WinningRun, testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 31),

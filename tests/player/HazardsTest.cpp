@@ -195,15 +195,17 @@ TEST(BorderDeath, FallingOutOfTheBonusStageWinsWithoutTheBonusOrLosingATry) {
   f.Settle();
   game::Player::inBonusStage = true;
   game::CanvasManager::score = 1234;
+  f.store.SetInt("BrickCount", 3);
   const Vec3 before = f.climber().Position();
   Spring(f, "Border");
   ASSERT_GT(f.FramesUntil([&] { return f.player().isDamaged; }, 5), 0);
-  // Saved on the touch; the level number goes up on the next frame, once.
-  EXPECT_EQ(f.Saved()->score, 1234);
+  // Saved on the touch, whole and once: the next level, the running total with the level's 30
+  // points, and the score.
+  const game::GameData won{2, 30, 1234};
+  EXPECT_EQ(f.Saved(), won);
   EXPECT_TRUE(game::Player::levelCleared);
   f.Frames(30);
-  EXPECT_EQ(f.Saved()->levelNo, 2);
-  EXPECT_EQ(f.Saved()->score, 1234);
+  EXPECT_EQ(f.Saved(), won);
 
   f.Named("Border").SetActive(false);
   GameSecondsUntil(f, [&] { return f.player().goTransparent; });
@@ -253,19 +255,22 @@ TEST(BonusBird, TheCatchHangsTheClimberUnderTheBirdAndWinsWithTheBonus) {
     EXPECT_EQ(game::CanvasManager::score, 5700);
     EXPECT_EQ(f.store.GetInt("BonusPoint"), 5000);
     EXPECT_TRUE(game::CanvasManager::winnerBonus);
+    // Saved at the catch in one record: the next level, the running total with the level's
+    // points (the bonus), and the score with the bonus.
+    const game::GameData won{2, 5000, 5700};
+    EXPECT_EQ(f.Saved(), won);
 
     f.Frames(60);
     if (!c.dying) {
       EXPECT_EQ(f.player().anim->state, "PlayerHang");
     }
     EXPECT_FLOAT_EQ(f.climber().Position().x, b.x + c.dx) << "it hangs on";
-    // The score with the bonus and the next level, the number advanced once.
-    EXPECT_EQ(f.Saved()->score, 5700);
-    EXPECT_EQ(f.Saved()->levelNo, 2);
+    // Nothing more is saved: the number was advanced once.
+    EXPECT_EQ(f.Saved(), won);
     EXPECT_EQ(f.player().save->levelNo, 2);
     ASSERT_GT(f.FramesUntil([&] { return f.Scene() == "LevelEndScene"; }, 400), 0);
     EXPECT_NEAR(f.time().time() - caught, 5.5, 2 * kSlack);
-    EXPECT_EQ(f.Saved()->levelNo, 2);
+    EXPECT_EQ(f.Saved(), won);
   }
 }
 
@@ -279,8 +284,7 @@ TEST(BonusBird, AtTheLimitsOfAnEditedSaveTheScoreAndTheLevelNumberStopThere) {
   ASSERT_GT(f.FramesUntil([] { return game::Player::levelCleared; }, 5), 0);
   f.Frames(2);
   EXPECT_EQ(game::CanvasManager::score, kMax);
-  EXPECT_EQ(f.Saved()->score, kMax);
-  EXPECT_EQ(f.Saved()->levelNo, kMax);
+  EXPECT_EQ(f.Saved(), (game::GameData{kMax, 5000, kMax}));
 }
 
 TEST(TriggerStay, FloorsAndTheBonusEntranceCountOnlyWhileStanding) {

@@ -93,7 +93,7 @@ TEST_F(HudLayout, ThePausePanelsAndTheGameOverPanelsButtonsAreAFingerTall) {
     EXPECT_GE(CanvasRect(std::string("Canvas/PausePanel/") + b).h, 96) << b;
   Open("LevelEndScene");
   Frame();
-  for (const char* b : {"WatchButton", "BackButton", "TestButton"})
+  for (const char* b : {"WatchButton", "BackButton"})
     EXPECT_GE(CanvasRect(std::string("Canvas/WatchAd/") + b).h, 96) << b;
 }
 

@@ -101,7 +101,7 @@ TEST(GeneratedAssets, TheNamesTheGameLooksUpExist) {
         "MenuConsent",
         "MenuPolicy",
         "MenuExit",
-        "MenuTest",
+        "MenuPractice",
         "ConsentPanel",
         "BannerCleared",
         "BannerGameOver",

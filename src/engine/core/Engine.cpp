@@ -39,6 +39,7 @@ void Engine::OpenScene(const std::string& name) {
 void Engine::Start(const std::string& sceneName) {
   if (!SceneExists(sceneName))
     throw std::runtime_error("no scene named \"" + sceneName + "\" (" + SceneFile(sceneName) + ")");
+  previous_.clear();
   OpenScene(sceneName);
 }
 
@@ -57,6 +58,7 @@ void Engine::SwitchScene(const std::string& name) {
   }
   if (world_ && systems_.sceneDestroying) systems_.sceneDestroying(*world_);
   world_.reset();
+  previous_ = active_;
   OpenScene(target);
 }
 

@@ -67,6 +67,7 @@ class Engine : public SceneControl {
   // SceneControl
   void LoadScene(const std::string& name) override { pendingScene_ = name; }
   const std::string& ActiveSceneName() const override { return active_; }
+  const std::string& PreviousSceneName() const override { return previous_; }
   bool SceneExists(const std::string& name) const override;
   std::string SceneFile(const std::string& name) const { return scenesDir_ + "/" + name + ".json"; }
 
@@ -82,6 +83,7 @@ class Engine : public SceneControl {
   Systems systems_;
   std::unique_ptr<World> world_;
   std::string active_;
+  std::string previous_;
   std::string pendingScene_;
   bool inBackground_ = false;
   struct {

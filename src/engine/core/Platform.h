@@ -23,6 +23,8 @@ class SceneControl {
   virtual ~SceneControl() = default;
   virtual void LoadScene(const std::string& name) = 0;
   virtual const std::string& ActiveSceneName() const = 0;
+  // The scene the active one replaced; empty for the first scene of a run.
+  virtual const std::string& PreviousSceneName() const = 0;
   // Whether a scene of that name can be loaded (level scenes are files: the last level is the one
   // whose next number names none).
   virtual bool SceneExists(const std::string& name) const = 0;
