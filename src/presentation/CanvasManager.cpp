@@ -22,6 +22,13 @@ using engine::Vec2;
 using engine::audio::AudioListener;
 using engine::ui::RectTransform;
 
+namespace {
+
+// How much of the pause button shows while pausing is refused.
+constexpr float kRefusedAlpha = 0.35f;
+
+}  // namespace
+
 void CanvasManager::Fields(engine::FieldVisitor& v) {
   v("leftDirR", leftDirR);
   v("rightDirR", rightDirR);
@@ -131,6 +138,7 @@ void CanvasManager::Update() {
     if (life0) life0->enabled = false;
   }
   if (pausePanel && pausePanel->activeSelf() != paused) pausePanel->SetActive(paused);
+  ShowPauseAllowed(MayPause());
   if (scoreText && (score != shownScore_ || scoreText->text.empty())) {
     scoreText->text = "SCORE " + std::to_string(score);
     shownScore_ = score;
@@ -189,10 +197,22 @@ void CanvasManager::HitButton() {
   hit = true;
 }
 
-void CanvasManager::Pause() {
+bool CanvasManager::MayPause() const {
   // Refused on the last try as well as after the game is over, once the level is won, and once
   // the countdown has run out: the level is ending then, and a pause would outlive it.
-  if (Player::life <= 0 || Player::levelCleared || !(Timer::timer > 0)) return;
+  return Player::life > 0 && !Player::levelCleared && Timer::timer > 0;
+}
+
+void CanvasManager::ShowPauseAllowed(bool allowed) {
+  engine::Object* button = pauseR ? &pauseR->object() : nullptr;
+  if (!button) return;
+  // A refused pause shows on the button, dimmed, and the button takes no press (nor its click).
+  if (auto* b = button->Get<engine::ui::Button>()) b->interactable = allowed;
+  if (auto* image = button->Get<engine::ui::Image>()) image->color.a = allowed ? 1.0f : kRefusedAlpha;
+}
+
+void CanvasManager::Pause() {
+  if (!MayPause()) return;
   AudioListener::SetPause(services(), true);
   services().time->SetTimeScale(0);
   paused = true;

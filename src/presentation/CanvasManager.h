@@ -62,6 +62,10 @@ class CanvasManager : public engine::Behaviour {
 
  private:
   void LayOutButtons();
+  // Pausing is allowed now (not on the last try, nor once the level is won or its countdown out).
+  bool MayPause() const;
+  // The pause button full and live when pausing is allowed, dimmed and dead when it is refused.
+  void ShowPauseAllowed(bool allowed);
   // The sound switch's pictures for sound on or off.
   void ShowSoundSwitch(bool on);
   int32_t shownScore_ = 0;  // what scoreText shows

@@ -129,23 +129,36 @@ TEST_F(CanvasManagerTest, PauseStopsTimeAndSoundAndShowsThePanelUntilResumed) {
 
 TEST_F(CanvasManagerTest, PauseIsRefusedOnTheLastTryOnceTheLevelIsWonOrItsCountdownHasRunOut) {
   Start();
+  // The refusal shows: from the next frame on, the pause button is dimmed and takes no press.
+  auto buttonShowsRefusal = [&] {
+    Frame();
+    const bool live = Get<engine::ui::Button>("HUD/Pause").interactable;
+    const float alpha = Get<engine::ui::Image>("HUD/Pause").color.a;
+    EXPECT_EQ(alpha < 1, !live);
+    return !live;
+  };
+  EXPECT_FALSE(buttonShowsRefusal());
   for (int life : {0, -1}) {
     Player::life = life;
     hud().Pause();
     EXPECT_FALSE(hud().paused) << life;
     EXPECT_EQ(time().timeScale(), 1) << life;
+    EXPECT_TRUE(buttonShowsRefusal()) << life;
   }
   Player::life = 1;
+  EXPECT_FALSE(buttonShowsRefusal());
   Player::levelCleared = true;
   hud().Pause();
   EXPECT_FALSE(hud().paused);
   EXPECT_FALSE(AudioListener::pause(engine->services()));
+  EXPECT_TRUE(buttonShowsRefusal());
   // Once the countdown has run out the level is ending as surely as after a win.
   Player::levelCleared = false;
   game::Timer::timer = 0;
   hud().Pause();
   EXPECT_FALSE(hud().paused);
   EXPECT_FALSE(AudioListener::pause(engine->services()));
+  EXPECT_TRUE(buttonShowsRefusal());
 }
 
 TEST_F(CanvasManagerTest, ALevelStartsWithTheSoundUnpausedAndTheSoundSwitchAsItWas) {
