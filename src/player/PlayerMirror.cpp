@@ -38,13 +38,21 @@ void PlayerMirror::Update() {
   if (mirrorRenderer) mirrorRenderer->enabled = !Player::levelCleared;
 }
 
+void PlayerMirror::Show(engine::Object& mirror, float x, float y) {
+  mirror.SetActive(true);
+  mirror.SetPosition(engine::Vec3{x, y, 0});
+  // The image shows the climber's own picture while it follows; left behind in a doorway it keeps
+  // the last one and stands still there.
+  const auto* climber = object().Get<engine::render::SpriteRenderer>();
+  if (mirrorRenderer && climber) mirrorRenderer->sprite = climber->sprite;
+}
+
 void PlayerMirror::OnTriggerStay(engine::Object& other) {
   if (!playerMirror) return;
   engine::Object& mirror = *playerMirror;
   if (other.CompareTag("PassageRight")) {
     const engine::Vec3 p = object().Position();
-    mirror.SetActive(true);
-    mirror.SetPosition(engine::Vec3{p.x - kWrapDistance, p.y, 0});
+    Show(mirror, p.x - kWrapDistance, p.y);
     // The passage's sprite, not its trigger, decides when the climber crosses.
     if (PassageEdge(other, true) < p.x - kWrapDepth) {
       const engine::Vec3 m = mirror.Position();
@@ -54,8 +62,7 @@ void PlayerMirror::OnTriggerStay(engine::Object& other) {
   }
   if (other.CompareTag("PassageLeft")) {
     const engine::Vec3 p = object().Position();
-    mirror.SetActive(true);
-    mirror.SetPosition(engine::Vec3{p.x + kWrapDistance, p.y, 0});
+    Show(mirror, p.x + kWrapDistance, p.y);
     if (PassageEdge(other, false) > p.x + kWrapDepth) {
       const engine::Vec3 m = mirror.Position();
       object().SetPosition(engine::Vec3{m.x, m.y, 0});

@@ -12,7 +12,7 @@ namespace game {
 class PlayerMirror : public engine::Behaviour {
   FP_KIND(PlayerMirror)
  public:
-  // The mirror image: an object with a sprite that looks like the climber.
+  // The mirror image: an object with a sprite, which shows the climber's pictures.
   engine::ObjectHandle playerMirror;
   engine::Ref<engine::render::SpriteRenderer> mirrorRenderer;
 
@@ -24,6 +24,10 @@ class PlayerMirror : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnTriggerStay(engine::Object& other) override;
+
+ private:
+  // Activates the image at (x, y) in the climber's picture.
+  void Show(engine::Object& mirror, float x, float y);
 };
 
 }  // namespace game

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "engine/render/SpriteRenderer.h"
 #include "levels/ShippedLevel.h"
 
 namespace leveltest {
@@ -48,6 +51,35 @@ TEST_P(Level1Passages, TheImageShowsInTheOtherPassageBeforeTheMove) {
   g.Frames(20);
   EXPECT_FALSE(mirror.activeSelf());
   EXPECT_EQ(g.Get<game::Player>("Climber").floorNo, 1);
+}
+
+TEST(Level1PassageImage, FollowsTheClimbersPicturesAndStandsStillOnceTheClimberBacksOut) {
+  ShippedLevel g("1", "1 hold Horizontal 1\n");
+  engine::Object& climber = g.Named("Climber");
+  engine::Object& mirror = g.Named("ClimberMirror");
+  auto picture = [](engine::Object& o) {
+    return o.Get<engine::render::SpriteRenderer>()->sprite.path;
+  };
+  ASSERT_GT(g.FramesUntil([&] { return mirror.ActiveInHierarchy(); }, 120), 0);
+  // In the passage the image runs as the climber runs: it shows the climber's own pictures.
+  EXPECT_EQ(picture(mirror).rfind("climber/PlayerRun", 0), 0u) << picture(mirror);
+  // Backed out before the move, the climber runs on; its image stays in the doorway, standing
+  // still in the last picture it was given, facing the way the climber faces.
+  g.StopScript();
+  g.input.horizontal = -1;
+  g.Frames(10);
+  ASSERT_TRUE(mirror.ActiveInHierarchy());
+  const engine::Vec3 parked = mirror.Position();
+  const std::string still = picture(mirror);
+  std::set<std::string> climberPictures;
+  for (int i = 0; i < 60; ++i) {
+    g.Frame();
+    climberPictures.insert(picture(climber));
+    EXPECT_EQ(picture(mirror), still) << "frame " << i;
+    EXPECT_EQ(mirror.Position(), parked);
+    EXPECT_EQ(mirror.localScale().x, -1);
+  }
+  EXPECT_GT(climberPictures.size(), 1u) << "the climber itself ran meanwhile";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, Level1Passages,
