@@ -12,6 +12,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "flow/SaveData.h"
+#include "flow/TestLevel.h"
 
 FP_REGISTER_KIND(game::EntryManager)
 
@@ -102,7 +103,7 @@ void EntryManager::Exit() {
 }
 
 void EntryManager::TestLevel() {
-  if (services().scenes) services().scenes->LoadScene("31");
+  if (services().scenes) services().scenes->LoadScene(kTestLevel);
 }
 
 }  // namespace game
