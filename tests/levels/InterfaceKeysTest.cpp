@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Key.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/ButtonRouter.h"
 #include "engine/ui/KeyRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -157,15 +158,16 @@ TEST_F(InterfaceKeys, TheHighlightShowsOnceAKeyIsUsedAndHidesAtATouch) {
 }
 
 TEST_F(InterfaceKeys, NoAnswerLiesWhereTheButtonThatAskedWas) {
-  // A second tap on CONSENT's place, as in a double tap, lands on the question's shade, never on
-  // an answer.
+  // A second tap anywhere CONSENT takes a touch, as in a double tap, lands on the question's
+  // shade, never on an answer.
   Open("Entry");
   Frame();
-  const Rect consent = CanvasRect("Canvas/ConsentButton");
+  const Rect consent = engine::ui::TouchRect(world(), Find("Canvas/ConsentButton"));
   Tap("Canvas/ConsentButton");
   ASSERT_TRUE(Shown("Canvas/GdprPanel"));
   for (const char* answer : {"YesButton", "NoButton"}) {
-    const Rect r = CanvasRect(std::string("Canvas/GdprPanel/Dialog/") + answer);
+    const Rect r =
+        engine::ui::TouchRect(world(), Find(std::string("Canvas/GdprPanel/Dialog/") + answer));
     const bool overlap = r.x < consent.x + consent.w && consent.x < r.x + r.w &&
                          r.y < consent.y + consent.h && consent.y < r.y + r.h;
     EXPECT_FALSE(overlap) << answer;
