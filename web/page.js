@@ -128,8 +128,38 @@
     requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('frostpeak-first-frame')));
   }
 
+  // The game at rest with nothing to hear holds the sound, whose callbacks would go on filling
+  // silence on this thread; it lets it go on when it wakes. A sound the browser has not let start
+  // yet (no gesture so far) is left to wakeSound.
+  let soundHeld = false;
+  function holdSound(hold) {
+    const sound = Module.SDL2 && Module.SDL2.audioContext;
+    if (!sound) return;
+    if (hold && sound.state === 'running') {
+      soundHeld = true;
+      sound.suspend().catch(() => {});
+    } else if (!hold && soundHeld) {
+      soundHeld = false;
+      sound.resume().catch(() => {});
+    }
+  }
+
+  // A game at rest stops asking for frames (its loop waits for a timer); whatever the player does
+  // to the page starts them again at once.
+  function wakeOnInput() {
+    const wake = () => Module._frostpeak_wake();
+    const events = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'pointermove', 'touchstart',
+                    'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mouseup', 'mousemove',
+                    'wheel', 'resize', 'focus', 'blur', 'orientationchange', 'gamepadconnected',
+                    'gamepaddisconnected'];
+    for (const name of events) window.addEventListener(name, wake, { capture: true, passive: true });
+    for (const name of ['visibilitychange', 'fullscreenchange'])
+      document.addEventListener(name, wake, { capture: true, passive: true });
+  }
+
   window.Module = {
     canvas: canvas,
+    frostpeakHoldSound: holdSound,
     arguments: args,
     locateFile: (name) => ({ 'frostpeak.wasm': files.wasm, 'frostpeak.data': files.data })[name] || name,
     preRun: [function () {
@@ -147,6 +177,7 @@
     frostpeakPersist: persist,
     frostpeakStarted: function () {
       started = true;
+      wakeOnInput();
       document.getElementById('loading').style.display = 'none';
       markFirstFrame();
       followAway();

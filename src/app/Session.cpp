@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #endif
 
 #include <time.h>
@@ -341,29 +342,38 @@ class WindowLoop {
     return true;
   }
 
-  // The blocking loop's wait for the rest of the frame's time: at the scene's target frame rate
-  // when it sets one, else at the display's rate. The loop keeps that rate itself: a frame that
-  // was not drawn (nothing on screen changed) waited for nothing, and a renderer may say that it
-  // waits for the display and not do so (a virtual display). Where vsync does wait, the frame's
-  // time is up when the drawing comes back, and nothing is slept.
+  // How long the loop may wait before the next frame, from now: the rest of the frame's time at
+  // the scene's target frame rate when it sets one, else at the display's rate. The loop keeps
+  // that rate itself: a frame that was not drawn (nothing on screen changed) waited for nothing,
+  // and a renderer may say that it waits for the display and not do so (a virtual display). Where
+  // vsync does wait, the frame's time is up when the drawing comes back, and nothing is left.
   //
-  // A game that stands still (time scale 0: paused, or under an ad) and has drawn nothing new for
-  // half a second waits longer, until an event arrives, a real-time sequence is due, or a tenth of
-  // a second has passed, whichever comes first: nothing else can change its screen.
-  void Pace() {
+  // A game at rest (it has drawn nothing new for half a second and cannot change of itself: see
+  // SecondsToOwnChange) waits longer, until an event arrives, a timed sequence is due, or a tenth
+  // of a second has passed, whichever comes first. Called once after each frame.
+  struct Wait {
+    std::chrono::duration<double> left;
+    bool atRest = false;  // an event ends the wait
+  };
+  Wait NextWait() {
     const int fps = engine_->time().targetFrameRate();
     const int rate = fps > 0 ? fps : screen_->DisplayRate();
-    const auto budget = std::chrono::duration<double>(1.0 / rate);
+    auto wait = std::chrono::duration<double>(1.0 / rate);
     stillFrames_ = screen_->Drew() ? 0 : stillFrames_ + 1;
-    if (stillFrames_ >= rate / 2 && engine_->hasWorld() && engine_->time().timeScale() == 0) {
-      const double due = engine_->world().scheduler().RealSecondsToNextWake();
-      const auto wait = std::max(budget, std::chrono::duration<double>(std::min(due, 0.1)));
-      const auto left = std::chrono::duration<double>(wait - (Clock::now() - frameStart_));
-      if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count() * 1000));
-      return;
-    }
-    const auto spent = Clock::now() - frameStart_;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    const double due = stillFrames_ >= rate / 2 ? SecondsToOwnChange(*engine_) : 0;
+    const bool atRest = due > 0;
+    if (atRest) wait = std::max(wait, std::chrono::duration<double>(std::min(due, 0.1)));
+    return {wait - (Clock::now() - frameStart_), atRest};
+  }
+
+  // The blocking loop's wait.
+  void Pace() {
+    const Wait wait = NextWait();
+    if (wait.left.count() <= 0) return;
+    if (wait.atRest)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.left.count() * 1000));
+    else
+      std::this_thread::sleep_for(wait.left);
   }
 
   // Writes the dump and lets the engine go; the exit status.
@@ -380,6 +390,8 @@ class WindowLoop {
   }
 
   engine::Engine& engine() { return *engine_; }
+  // Whether the sound device plays anything now.
+  bool Audible() const { return audio_->Audible(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -409,11 +421,18 @@ int RunWindow(Run& run, WindowProbe* probe) {
 #else
 // In a browser the run outlives main: the browser's frame callback drives it after main has
 // given the thread back, so everything it reaches is on the heap, its options included.
+//
+// At rest (see WindowLoop::NextWait) the frame callback is stopped and a timer runs the next
+// frame; input starts the callback again (the page calls frostpeak_wake), as does a frame that
+// finds the game no longer at rest. A page at rest asks the browser for no frames.
 struct BrowserRun {
   Options options;
   Run run;
   WindowLoop loop;
   bool running = true;
+  bool resting = false;    // the frame callback stopped
+  long restTimer = 0;      // the timer of the next frame at rest, 0 when none is set
+  bool soundHeld = false;  // the page's sound stopped while silent at rest
   BrowserRun(const Options& o, const std::string& dataDir)
       : options(o), run(options, dataDir), loop(run) {}
 };
@@ -421,6 +440,8 @@ BrowserRun* browserRun = nullptr;
 
 void StopBrowserRun(const char* why) {
   browserRun->running = false;
+  if (browserRun->restTimer) emscripten_clear_timeout(browserRun->restTimer);
+  browserRun->restTimer = 0;
   emscripten_cancel_main_loop();
   if (why) std::cerr << "frostpeak: " << why << "\n";
   EM_ASM({
@@ -428,10 +449,60 @@ void StopBrowserRun(const char* why) {
   });
 }
 
+// The page runs its sound in its own thread's time, a callback for every few thousand samples
+// even while they are silence: at rest with nothing to hear, the page holds it (page.js).
+void HoldBrowserSound(bool hold) {
+  if (browserRun->soundHeld == hold) return;
+  browserRun->soundHeld = hold;
+  EM_ASM(
+      {
+        if (Module.frostpeakHoldSound) Module.frostpeakHoldSound($0);
+      },
+      hold);
+}
+
+void WakeBrowserRun() {
+  if (!browserRun || !browserRun->running) return;
+  HoldBrowserSound(false);
+  if (!browserRun->resting) return;
+  browserRun->resting = false;
+  if (browserRun->restTimer) emscripten_clear_timeout(browserRun->restTimer);
+  browserRun->restTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+void BrowserFrame(void*);
+
+void RestTimerDone(void*) {
+  browserRun->restTimer = 0;
+  BrowserFrame(nullptr);
+}
+
+// After a frame: rest until the next frame is due, or go on at the display's rate.
+void RestIfStill() {
+  BrowserRun& b = *browserRun;
+  const WindowLoop::Wait wait = b.loop.NextWait();
+  if (!wait.atRest) {
+    WakeBrowserRun();
+    return;
+  }
+  if (!b.resting) {
+    emscripten_pause_main_loop();
+    b.resting = true;
+  }
+  HoldBrowserSound(!b.loop.Audible());
+  if (b.restTimer) emscripten_clear_timeout(b.restTimer);
+  b.restTimer =
+      emscripten_set_timeout(RestTimerDone, std::max(1.0, wait.left.count() * 1000), nullptr);
+}
+
 void BrowserFrame(void*) {
   if (!browserRun || !browserRun->running) return;
   try {
-    if (browserRun->loop.Frame()) return;
+    if (browserRun->loop.Frame()) {
+      RestIfStill();
+      return;
+    }
     browserRun->loop.Finish();
     StopBrowserRun(nullptr);
   } catch (const std::exception& e) {
@@ -560,6 +631,12 @@ EMSCRIPTEN_KEEPALIVE const char* frostpeak_buttons() {
   if (!e.hasWorld()) return "null";
   text = app::SceneButtons(e.world()).dump();
   return text.c_str();
+}
+
+// The player did something (a key, a touch, the mouse, the window's size or focus): a game at
+// rest goes back to the display's rate.
+EMSCRIPTEN_KEEPALIVE void frostpeak_wake() {
+  app::WakeBrowserRun();
 }
 }
 #endif

@@ -62,4 +62,12 @@ engine::render::DrawList BuildFrame(engine::Engine& e,
   return engine::render::BuildDrawList(e.world(), sprites, e.time().time());
 }
 
+double SecondsToOwnChange(engine::Engine& e) {
+  if (!e.hasWorld()) return 0;
+  const double scale = e.time().timeScale();
+  const auto* physics = e.world().system<engine::physics::PhysicsScene>();
+  if (scale > 0 && physics && physics->HasBodies()) return 0;
+  return e.world().scheduler().RealSecondsToNextWake(scale);
+}
+
 }  // namespace app

@@ -29,5 +29,10 @@ void AfterFrame(engine::Engine& e);
 // What the screen shows now.
 engine::render::DrawList BuildFrame(engine::Engine& e,
                                     const engine::render::SpriteLibrary& sprites);
+// Real seconds until the game changes of itself, where it can tell: what it shows changes then
+// only through input or a timed sequence. That is while it stands still (time scale 0: paused,
+// or under an advertisement) or has no bodies for the physics to move (the menu); 0 otherwise.
+// Infinity when no sequence waits on a clock that moves.
+double SecondsToOwnChange(engine::Engine& e);
 
 }  // namespace app

@@ -127,13 +127,17 @@ void Scheduler::ResumeRealTime() {
               [this](const SequenceState& s) { return clock_.realTime >= s.wakeAt - 1e-9; });
 }
 
-double Scheduler::RealSecondsToNextWake() const {
+double Scheduler::RealSecondsToNextWake(double timeScale) const {
   double soonest = std::numeric_limits<double>::infinity();
+  const bool gameTimeMoves = timeScale > 0;
   for (const auto& s : sequences_) {
     if (s->killed || s->finished) continue;
     if (s->kind == WaitKind::Frame || s->kind == WaitKind::None || s->handOff) return 0;
+    if (s->kind == WaitKind::PhysicsStep && gameTimeMoves) return 0;
     if (s->kind == WaitKind::RealTime)
       soonest = std::min(soonest, std::max(0.0, s->wakeAt - clock_.realTime));
+    if (s->kind == WaitKind::GameTime && gameTimeMoves)
+      soonest = std::min(soonest, std::max(0.0, (s->wakeAt - clock_.gameTime) / timeScale));
   }
   return soonest;
 }

@@ -56,10 +56,10 @@ class Scheduler {
   size_t Count() const;
   size_t CountFor(const Behaviour* owner) const;
 
-  // Real seconds until a sequence is due while game time stands still (time scale 0): 0 when one
-  // waits for the next frame or is due, infinity when none waits on real time. A still window
-  // may sleep that long.
-  double RealSecondsToNextWake() const;
+  // Real seconds until a sequence is due, game time going on at `timeScale` (0: standing still):
+  // 0 when one waits for the next frame or is due, or for a physics step while game time goes on;
+  // infinity when none waits on a clock that moves. A window at rest may sleep that long.
+  double RealSecondsToNextWake(double timeScale = 0) const;
 
   // Called from Wait::await_suspend.
   void Suspend(SequenceState& s, coroutine_handle<> leaf, const WaitRequest& w);

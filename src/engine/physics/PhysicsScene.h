@@ -51,6 +51,8 @@ class PhysicsScene : public WorldSystem {
 
   BodyId BodyOf(const RigidBody& rb) const;
   ColliderId ColliderOf(const BoxCollider& c) const;
+  // Whether the scene has bodies the steps move (a menu has none).
+  bool HasBodies() const { return !bodies_.empty(); }
   Object* ObjectOf(Owner owner) const;
 
   // One fixed step: placements to bodies, the step, bodies to placements, contact handlers.

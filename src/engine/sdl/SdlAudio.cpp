@@ -197,6 +197,15 @@ int SdlAudio::VoiceCount(audio::SourceId source) const {
   return count;
 }
 
+bool SdlAudio::Audible() const {
+  if (!open_) return false;
+  for (size_t ch = 0; ch < channels_.size(); ++ch) {
+    const int c = static_cast<int>(ch);
+    if (mixer_->Mix_Playing(c) != 0 && mixer_->Mix_Paused(c) == 0) return true;
+  }
+  return false;
+}
+
 void SdlAudio::ApplyVolume() {
   int level = static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)

@@ -34,6 +34,9 @@ class SdlAudio : public audio::AudioDevice {
   bool Sounding() const { return open_; }
   // How many voices of the source are sounding (paused ones included).
   int VoiceCount(audio::SourceId source) const;
+  // Whether any voice sounds on the device now, not held by the pause: while none does, the
+  // device's output is silence, and a page at rest may stop its sound from running.
+  bool Audible() const;
 
   audio::ClipId LoadClip(const std::string& assetPath) override;
   double ClipDuration(audio::ClipId clip) const override { return clips_.Duration(clip); }

@@ -95,6 +95,28 @@ TEST(Sequences, RealSecondsToNextWakeAtTimeScaleZero) {
   EXPECT_NEAR(s.RealSecondsToNextWake(), 0.25 - 1.0 / 60, 1e-6);
 }
 
+// While game time goes on, a game-time wait is due in real seconds at the time scale, and one
+// that waits for a physics step is due at once.
+TEST(Sequences, RealSecondsToNextWakeWhileGameTimeGoesOn) {
+  EngineFixture f;
+  f.engine->Start("Other");
+  Waiter& w = *AddWaiter(f.world()).Get<Waiter>();
+  const engine::Scheduler& s = f.world().scheduler();
+  EXPECT_TRUE(std::isinf(s.RealSecondsToNextWake(1)));
+  w.StartSequence(w.GameWait());
+  EXPECT_NEAR(s.RealSecondsToNextWake(1), 0.5, 1e-6);
+  EXPECT_NEAR(s.RealSecondsToNextWake(0.5), 1.0, 1e-6);
+  EXPECT_TRUE(std::isinf(s.RealSecondsToNextWake(0)));
+  f.Frames(6);
+  EXPECT_NEAR(s.RealSecondsToNextWake(1), 0.4, 1e-6);
+  w.StartSequence(w.RealWait());
+  EXPECT_NEAR(s.RealSecondsToNextWake(2), 0.2, 1e-6);
+  w.StartSequence(w.Outer());
+  f.Frames(1);  // past the frame wait: now it waits for a physics step
+  EXPECT_EQ(s.RealSecondsToNextWake(1), 0);
+  EXPECT_NEAR(s.RealSecondsToNextWake(0), 0.5 - 1.0 / 60, 1e-6);
+}
+
 TEST(Sequences, NestedTasksAndPhysicsStepWaits) {
   EngineFixture f;
   f.engine->Start("Other");
