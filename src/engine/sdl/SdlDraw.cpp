@@ -24,10 +24,6 @@ void Tint(SDL_Texture* texture, const Color& c) {
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
-SDL_Rect SourceRect(const render::SpriteFrame& frame) {
-  return {frame.x, frame.y, frame.w, frame.h};
-}
-
 // The bits of an output pixel the direct paths write: all of 32-bit ARGB, or the colour of 32-bit
 // RGB with its top byte unused (an X window's pixels), which SDL leaves 0. Nothing (0) for any
 // other format, which is left to the renderer.
@@ -53,7 +49,11 @@ SDL_FRect ToSdl(const render::PixelRect& r) {
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, SdlTextures& textures,
                  const render::SpriteLibrary& sprites)
-    : renderer_(renderer), textures_(textures), sprites_(sprites) {}
+    : renderer_(renderer), textures_(textures), sprites_(sprites) {
+  SDL_RendererInfo info{};
+  hardware_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_ACCELERATED) && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlDraw::~SdlDraw() {
   DropLabels(false);
@@ -228,6 +228,10 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
 }
 
 bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
+  // A hardware renderer draws the glyphs straight from the font's place in the atlas: with the
+  // copies around them, one draw call, where a label's own image would be a call of its own and,
+  // each time the label changes, a render target (which a browser waits on the GPU for).
+  if (hardware_) return false;
   const render::SpriteSheet* font = sprites_.FindSheet("font");
   if (!font || list.ui[first].text.empty() || !FontIsCutOut(*font)) return false;
   // With every pixel of the font either clear or solid, and every copy solid, each pixel of the
@@ -243,7 +247,7 @@ bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, 
   if (found == labels_.end()) {
     const auto fit = render::FitCanvas(output);
     struct Glyph {
-      SDL_Rect source;
+      SdlTextures::Region region;
       SDL_FRect rect;
       const Color* color;
     };
@@ -254,7 +258,7 @@ bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, 
       for (const auto& glyph :
            render::LayoutText(*font, ui.text, ui.fontSize, ui.rect, ui.alignment)) {
         const SDL_FRect r = ToSdl(render::CanvasToOutput(glyph.rect, fit, output));
-        glyphs.push_back({SourceRect(*glyph.frame), r, &ui.color});
+        glyphs.push_back({textures_.FrameRegion(*glyph.frame), r, &ui.color});
         x0 = std::min(x0, r.x);
         y0 = std::min(y0, r.y);
         x1 = std::max(x1, r.x + r.w);
@@ -278,11 +282,10 @@ bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_Texture* texture = textures_.SheetTexture(*font);
     for (const Glyph& g : glyphs) {
-      Tint(texture, *g.color);
+      Tint(g.region.texture, *g.color);
       const SDL_FRect r{g.rect.x - x0, g.rect.y - y0, g.rect.w, g.rect.h};
-      SDL_RenderCopyF(renderer_, texture, &g.source, &r);
+      SDL_RenderCopyF(renderer_, g.region.texture, &g.region.rect, &r);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     labels_.push_back(std::move(label));
@@ -387,15 +390,11 @@ void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraV
                                           sprite.rotationDegrees, camera);
   if (placed.dest.w <= 0 || placed.dest.h <= 0) return;
 
-  SDL_Texture* texture = nullptr;
-  SDL_Rect source{};
-  if (sprite.mask && sprite.mask->sheet) {
-    texture = textures_.MaskedTexture(sprite);
-    source = {0, 0, sprite.frame->w, sprite.frame->h};
-  } else {
-    texture = textures_.SheetTexture(*sprite.frame->sheet);
-    source = SourceRect(*sprite.frame);
-  }
+  const SdlTextures::Region region = sprite.mask && sprite.mask->sheet
+                                         ? textures_.MaskedRegion(sprite)
+                                         : textures_.FrameRegion(*sprite.frame);
+  SDL_Texture* texture = region.texture;
+  const SDL_Rect& source = region.rect;
   Tint(texture, sprite.tint);
   const SDL_FRect dest = ToSdl(placed.dest);
   const SDL_FPoint center{placed.center.x, placed.center.y};
@@ -429,22 +428,20 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
       const SDL_Rect at{static_cast<int>(rect.x), static_cast<int>(rect.y),
                         static_cast<int>(rect.w), static_cast<int>(rect.h)};
       if (DrawStretched(ui, at)) break;
-      SDL_Texture* texture = textures_.SheetTexture(*ui.image->sheet);
-      Tint(texture, ui.color);
-      const SDL_Rect source = SourceRect(*ui.image);
-      SDL_RenderCopyF(renderer_, texture, &source, &rect);
+      const SdlTextures::Region region = textures_.FrameRegion(*ui.image);
+      Tint(region.texture, ui.color);
+      SDL_RenderCopyF(renderer_, region.texture, &region.rect, &rect);
       break;
     }
     case render::UiKind::Text: {
       const render::SpriteSheet* font = sprites_.FindSheet("font");
       if (!font || ui.text.empty()) break;
-      SDL_Texture* texture = textures_.SheetTexture(*font);
-      Tint(texture, ui.color);
       for (const auto& glyph :
            render::LayoutText(*font, ui.text, ui.fontSize, ui.rect, ui.alignment)) {
-        const SDL_Rect source = SourceRect(*glyph.frame);
+        const SdlTextures::Region region = textures_.FrameRegion(*glyph.frame);
+        Tint(region.texture, ui.color);
         const SDL_FRect rect = ToSdl(render::CanvasToOutput(glyph.rect, fit, output));
-        SDL_RenderCopyF(renderer_, texture, &source, &rect);
+        SDL_RenderCopyF(renderer_, region.texture, &region.rect, &rect);
       }
       break;
     }

@@ -41,7 +41,8 @@ class SdlDraw {
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
   // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
-  // drawing nothing, when the label cannot be drawn that way with the same pixels.
+  // drawing nothing, when the label cannot be drawn that way with the same pixels or a hardware
+  // renderer is better off without it.
   bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize);
   // Blends an image stretched over `dest` straight into the output surface; false, drawing
   // nothing, when the renderer would not draw it that way (see the definition).
@@ -76,6 +77,7 @@ class SdlDraw {
   std::vector<Label> labels_;
   std::vector<Stretched> stretched_;
   SDL_Surface* output_ = nullptr;
+  bool hardware_ = false;  // a hardware renderer (see DrawLabel)
   std::vector<Uint32> worldPixels_;
   const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha
   const render::SpriteSheet* checkedFont_ = nullptr;

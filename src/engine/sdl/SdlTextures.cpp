@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/render/SpriteGeometry.h"
 
@@ -15,6 +17,9 @@ namespace {
 constexpr Uint8 kMaskCutoff = 128;
 // Masked placements that change every frame would otherwise pile up.
 constexpr size_t kMaxMaskedTextures = 512;
+// The atlas's side in pixels (or the renderer's largest texture, if smaller): the game's sheets
+// take a quarter of it.
+constexpr int kAtlasSize = 1024;
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -30,20 +35,69 @@ Uint32* PixelAt(SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  useAtlas_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_ACCELERATED) && !(info.flags & SDL_RENDERER_SOFTWARE);
+  if (useAtlas_) {
+    atlasSize_ = kAtlasSize;
+    if (info.max_texture_width > 0) atlasSize_ = std::min(atlasSize_, info.max_texture_width);
+    if (info.max_texture_height > 0) atlasSize_ = std::min(atlasSize_, info.max_texture_height);
+  }
+}
 
 SdlTextures::~SdlTextures() {
   Clear();
 }
 
 void SdlTextures::Clear() {
-  for (auto& [key, texture] : masked_) SDL_DestroyTexture(texture);
+  auto drop = [this](Region& r) {
+    if (r.texture && r.texture != atlas_) SDL_DestroyTexture(r.texture);
+  };
+  for (auto& [key, region] : masked_) drop(region);
   masked_.clear();
   for (auto& [path, sheet] : sheets_) {
-    if (sheet.texture) SDL_DestroyTexture(sheet.texture);
+    drop(sheet.region);
     SDL_FreeSurface(sheet.pixels);
   }
   sheets_.clear();
+  if (atlas_) SDL_DestroyTexture(atlas_);
+  atlas_ = nullptr;
+  shelfX_ = shelfY_ = shelfH_ = 0;
+}
+
+bool SdlTextures::Place(int w, int h, SDL_Rect& at) {
+  if (!useAtlas_ || w + 2 > atlasSize_) return false;
+  if (!atlas_) {
+    atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                               atlasSize_, atlasSize_);
+    if (!atlas_) {
+      useAtlas_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
+    // Clear between the places: a GPU's new texture may hold anything.
+    const std::vector<Uint32> clear(static_cast<size_t>(atlasSize_) * atlasSize_, 0);
+    SDL_UpdateTexture(atlas_, nullptr, clear.data(), atlasSize_ * 4);
+  }
+  if (shelfX_ + w + 2 > atlasSize_) {
+    shelfY_ += shelfH_;
+    shelfX_ = shelfH_ = 0;
+  }
+  if (shelfY_ + h + 2 > atlasSize_) return false;
+  at = {shelfX_ + 1, shelfY_ + 1, w, h};
+  shelfX_ += w + 1;
+  shelfH_ = std::max(shelfH_, h + 1);
+  return true;
+}
+
+SdlTextures::Region SdlTextures::Upload(SDL_Surface* pixels) {
+  SDL_Rect at{};
+  if (Place(pixels->w, pixels->h, at) &&
+      SDL_UpdateTexture(atlas_, &at, pixels->pixels, pixels->pitch) == 0)
+    return {atlas_, at};
+  return {MakeTexture(renderer_, pixels), {0, 0, pixels->w, pixels->h}};
 }
 
 SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
@@ -60,7 +114,7 @@ SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
   Sheet entry;
   entry.pixels = rgba;
   try {
-    entry.texture = MakeTexture(renderer_, rgba);
+    entry.region = Upload(rgba);
   } catch (...) {
     SDL_FreeSurface(rgba);
     throw;
@@ -68,15 +122,16 @@ SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
   return sheets_.emplace(sheet.ImagePath(), entry).first->second;
 }
 
-SDL_Texture* SdlTextures::SheetTexture(const render::SpriteSheet& sheet) {
-  return Load(sheet).texture;
+SdlTextures::Region SdlTextures::FrameRegion(const render::SpriteFrame& frame) {
+  const Region& sheet = Load(*frame.sheet).region;
+  return {sheet.texture, {sheet.rect.x + frame.x, sheet.rect.y + frame.y, frame.w, frame.h}};
 }
 
 SDL_Surface* SdlTextures::SheetPixels(const render::SpriteSheet& sheet) {
   return Load(sheet).pixels;
 }
 
-SDL_Texture* SdlTextures::MaskedTexture(const render::SpriteDraw& draw) {
+SdlTextures::Region SdlTextures::MaskedRegion(const render::SpriteDraw& draw) {
   const render::SpriteFrame& frame = *draw.frame;
   const render::SpriteFrame& mask = *draw.mask;
   const MaskKey key{&frame,
@@ -90,7 +145,9 @@ SDL_Texture* SdlTextures::MaskedTexture(const render::SpriteDraw& draw) {
                     draw.rotationDegrees};
   if (auto it = masked_.find(key); it != masked_.end()) return it->second;
   if (masked_.size() >= kMaxMaskedTextures) {
-    for (auto& [k, texture] : masked_) SDL_DestroyTexture(texture);
+    // (Their places in the atlas are not used again: new cut-outs get textures of their own.)
+    for (auto& [k, region] : masked_)
+      if (region.texture != atlas_) SDL_DestroyTexture(region.texture);
     masked_.clear();
   }
 
@@ -127,16 +184,16 @@ SDL_Texture* SdlTextures::MaskedTexture(const render::SpriteDraw& draw) {
     }
   }
 
-  SDL_Texture* texture = nullptr;
+  Region region;
   try {
-    texture = MakeTexture(renderer_, out);
+    region = Upload(out);
   } catch (...) {
     SDL_FreeSurface(out);
     throw;
   }
   SDL_FreeSurface(out);
-  masked_.emplace(key, texture);
-  return texture;
+  masked_.emplace(key, region);
+  return region;
 }
 
 }  // namespace engine::sdl

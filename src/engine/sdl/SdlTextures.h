@@ -1,6 +1,9 @@
 #pragma once
 // Sheet images as textures of one renderer. Each sheet's PNG is read once; its pixels are kept on
-// the CPU as well, because masked sprites are cut out there into textures of their own.
+// the CPU as well, because masked sprites are cut out there. On a hardware renderer the sheets and
+// the cut-outs share one texture (an atlas): the renderer draws a run of copies from one texture
+// as one draw call, and a call for each change of texture is what a frame cost there (a browser
+// checks and forwards every call). A software renderer keeps a texture for each.
 #include <SDL.h>
 
 #include <map>
@@ -19,14 +22,20 @@ class SdlTextures {
   SdlTextures(const SdlTextures&) = delete;
   SdlTextures& operator=(const SdlTextures&) = delete;
 
-  // The whole sheet image; throws std::runtime_error naming the file when it cannot be read.
-  SDL_Texture* SheetTexture(const render::SpriteSheet& sheet);
+  // Where pixels are on the renderer: a texture and the rectangle of it that holds them.
+  struct Region {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{};
+  };
+
+  // The frame's pixels; throws std::runtime_error naming the file when its sheet cannot be read.
+  Region FrameRegion(const render::SpriteFrame& frame);
   // The frame's pixels in the sheet image, as the image stores them (RGBA, top row first).
   SDL_Surface* SheetPixels(const render::SpriteSheet& sheet);
 
-  // A texture the size of the sprite's frame holding only the pixels that fall where the mask
-  // frame is opaque, for this placement of sprite and mask.
-  SDL_Texture* MaskedTexture(const render::SpriteDraw& draw);
+  // The size of the sprite's frame, holding only the pixels that fall where the mask frame is
+  // opaque, for this placement of sprite and mask.
+  Region MaskedRegion(const render::SpriteDraw& draw);
 
   // Drops every texture (they are reloaded on next use).
   void Clear();
@@ -34,17 +43,26 @@ class SdlTextures {
  private:
   struct Sheet {
     SDL_Surface* pixels = nullptr;
-    SDL_Texture* texture = nullptr;
+    Region region;  // the whole image
   };
   Sheet& Load(const render::SpriteSheet& sheet);
+  // The pixels on the renderer: in the atlas where there is one and room in it, else in a texture
+  // of their own.
+  Region Upload(SDL_Surface* pixels);
+  // A free place of w x h in the atlas, a pixel apart from its neighbours; false when none is left.
+  bool Place(int w, int h, SDL_Rect& at);
 
   // Sprite and mask frames with the placement of the mask relative to the sprite.
   using MaskKey = std::tuple<const render::SpriteFrame*, const render::SpriteFrame*, float, float,
                              float, float, float, float, float>;
 
   SDL_Renderer* renderer_;
-  std::map<std::string, Sheet> sheets_;  // by image path
-  std::map<MaskKey, SDL_Texture*> masked_;
+  bool useAtlas_ = false;  // a hardware renderer
+  SDL_Texture* atlas_ = nullptr;
+  int atlasSize_ = 0;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // rows of places: the next free one, its row's height
+  std::map<std::string, Sheet> sheets_;       // by image path
+  std::map<MaskKey, Region> masked_;
 };
 
 }  // namespace engine::sdl
