@@ -128,6 +128,46 @@
     requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('frostpeak-first-frame')));
   }
 
+  // SDL's renderer asks whether a render target is complete each time it starts drawing into one,
+  // and a browser answers that only once its GPU process has done everything asked before: the
+  // page waits for it in every frame. A framebuffer stays complete while the same texture is
+  // attached to it as it was made, so that answer is kept for the framebuffer and texture, and
+  // asked again after any texture or framebuffer is made anew, redefined or deleted.
+  function keepFramebufferAnswers(gl) {
+    if (!gl) return;
+    const real = {};
+    for (const name of ['bindFramebuffer', 'framebufferTexture2D', 'checkFramebufferStatus'])
+      real[name] = gl[name].bind(gl);
+    let bound = null;
+    const attached = new Map();  // framebuffer -> its colour texture
+    const complete = new Map();  // framebuffer -> the texture it was found complete with
+    gl.bindFramebuffer = (target, framebuffer) => {
+      bound = framebuffer;
+      real.bindFramebuffer(target, framebuffer);
+    };
+    gl.framebufferTexture2D = (target, attachment, textarget, texture, level) => {
+      if (bound) attached.set(bound, attachment === gl.COLOR_ATTACHMENT0 && level === 0 ? texture : null);
+      real.framebufferTexture2D(target, attachment, textarget, texture, level);
+    };
+    gl.checkFramebufferStatus = (target) => {
+      const texture = bound && attached.get(bound);
+      if (texture && complete.get(bound) === texture) return gl.FRAMEBUFFER_COMPLETE;
+      const status = real.checkFramebufferStatus(target);
+      if (texture && status === gl.FRAMEBUFFER_COMPLETE) complete.set(bound, texture);
+      return status;
+    };
+    for (const name of ['texImage2D', 'texStorage2D', 'copyTexImage2D', 'compressedTexImage2D',
+                        'deleteTexture', 'deleteFramebuffer', 'framebufferRenderbuffer',
+                        'renderbufferStorage']) {
+      const f = gl[name];
+      if (typeof f !== 'function') continue;
+      gl[name] = function () {
+        complete.clear();
+        return f.apply(gl, arguments);
+      };
+    }
+  }
+
   // The game at rest with nothing to hear holds the sound, whose callbacks would go on filling
   // silence on this thread; it lets it go on when it wakes. A sound the browser has not let start
   // yet (no gesture so far) is left to wakeSound.
@@ -177,6 +217,7 @@
     frostpeakPersist: persist,
     frostpeakStarted: function () {
       started = true;
+      keepFramebufferAnswers(Module.ctx);
       wakeOnInput();
       document.getElementById('loading').style.display = 'none';
       markFirstFrame();
