@@ -103,7 +103,8 @@
     if (!started || was === away.size > 0) return;
     const sound = Module.SDL2 && Module.SDL2.audioContext;
     if (away.size) {
-      soundWasOn = !!sound && sound.state === 'running';
+      soundWasOn = !!sound && (sound.state === 'running' || soundHeld);
+      soundHeld = false;
       if (sound) sound.suspend().catch(() => {});
       Module._frostpeak_away(1);
     } else {
@@ -169,13 +170,13 @@
   }
 
   // The game at rest with nothing to hear holds the sound, whose callbacks would go on filling
-  // silence on this thread; it lets it go on when it wakes. A sound the browser has not let start
-  // yet (no gesture so far) is left to wakeSound.
+  // silence on this thread, and lets it go on when it wakes. A sound the browser has not let start
+  // yet (no gesture so far) is left to wakeSound, and one put away to setAway.
   let soundHeld = false;
   function holdSound(hold) {
     const sound = Module.SDL2 && Module.SDL2.audioContext;
-    if (!sound) return;
-    if (hold && sound.state === 'running') {
+    if (!sound || away.size) return;
+    if (hold && !soundHeld && sound.state === 'running') {
       soundHeld = true;
       sound.suspend().catch(() => {});
     } else if (!hold && soundHeld) {

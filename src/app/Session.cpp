@@ -430,9 +430,8 @@ struct BrowserRun {
   Run run;
   WindowLoop loop;
   bool running = true;
-  bool resting = false;    // the frame callback stopped
-  long restTimer = 0;      // the timer of the next frame at rest, 0 when none is set
-  bool soundHeld = false;  // the page's sound stopped while silent at rest
+  bool resting = false;  // the frame callback stopped
+  long restTimer = 0;    // the timer of the next frame at rest, 0 when none is set
   BrowserRun(const Options& o, const std::string& dataDir)
       : options(o), run(options, dataDir), loop(run) {}
 };
@@ -452,8 +451,6 @@ void StopBrowserRun(const char* why) {
 // The page runs its sound in its own thread's time, a callback for every few thousand samples
 // even while they are silence: at rest with nothing to hear, the page holds it (page.js).
 void HoldBrowserSound(bool hold) {
-  if (browserRun->soundHeld == hold) return;
-  browserRun->soundHeld = hold;
   EM_ASM(
       {
         if (Module.frostpeakHoldSound) Module.frostpeakHoldSound($0);

@@ -13,27 +13,25 @@
 //     make the page wait for the GPU process (getError, checkFramebufferStatus, readPixels...)
 //     apart, and the frames that drew anything.
 //
-//   bench/web-frames [--build DIR=build/web] [--seconds S=10] [--ratios 1,2,3] [--slow 1,4]
-//                    [--states play,menu,pause,ad] [--gl]   (--gl: every call's name per frame)
-// Needs the web build (tools/web/build) and the browser test's npm packages (tests/web).
-'use strict';
-const { createRequire } = require('module');
-const path = require('path');
-const fs = require('fs');
-const os = require('os');
-const { execFileSync } = require('child_process');
+//   bench/web-frames.mjs [--site DIR=build/web/site] [--seconds S=10] [--ratios 1,2,3]
+//                        [--slow 1,4] [--states play,menu,pause,ad] [--gl]
+// (--gl: every call's name per frame). Needs the web build (tools/web/build) and the browser
+// test's npm packages (tests/web).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const root = path.resolve(__dirname, '..');
-const fromTests = createRequire(path.join(root, 'tests/web/package.json'));
-const puppeteer = fromTests('puppeteer-core');
-const { serve } = require(path.join(root, 'tools/web/serve.js'));
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const tools = await import(path.join(root, 'tests/web/browser-tools.mjs'));
+const { launch, look, serve } = tools;
 
 function options(argv) {
-  const o = { build: path.join(root, 'build/web'), seconds: 10, ratios: [1, 2, 3], slow: [1, 4],
+  const o = { site: tools.site, seconds: 10, ratios: [1, 2, 3], slow: [1, 4],
               states: ['play', 'menu', 'pause', 'ad'], gl: false };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i], v = () => argv[++i];
-    if (a === '--build') o.build = path.resolve(v());
+    if (a === '--site') o.site = path.resolve(v());
     else if (a === '--seconds') o.seconds = Number(v());
     else if (a === '--ratios') o.ratios = v().split(',').map(Number);
     else if (a === '--slow') o.slow = v().split(',').map(Number);
@@ -108,46 +106,17 @@ function instrument() {
   });
 }
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
-async function launch() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  // Chromium refuses to start as root with its sandbox on; users are not root.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-bench-chromium-')),
-  });
-}
-
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// An expression's value on the page, not run as the player's gesture.
-async function look(session, expression) {
-  const r = await session.send('Runtime.evaluate',
-    { expression, returnByValue: true, awaitPromise: true, userGesture: false });
-  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description}`);
-  return r.result.value;
-}
 
 // The game's scene, time scale and tries left, once it runs.
 const stateOf = `(() => { const d = window.frostpeakDump && window.frostpeakDump();
   return d && { scene: d.scene, timeScale: d.timeScale, life: d.values.life }; })()`;
 
-async function until(session, what, ready, ms = 60000) {
+async function until(page, what, ready, ms = 60000) {
   const end = Date.now() + ms;
   let last = null;
   while (Date.now() < end) {
-    last = await look(session, stateOf);
+    last = await look(page, stateOf);
     if (last && ready(last)) return last;
     await sleep(100);
   }
@@ -168,27 +137,28 @@ function percentile(sorted, p) {
 }
 
 // Brings the page into `state`; returns when it has settled there.
-async function reach(page, session, url, state) {
-  const query = { play: '?scene=1&seed=1', pause: '?scene=1&seed=1', menu: '', ad: '?scene=3&seed=1' };
+async function reach(page, url, state) {
+  const query = { play: '?scene=1&seed=1', pause: '?scene=1&seed=1', menu: '', drift: '',
+                  ad: '?scene=3&seed=1' };
   await page.goto(url + query[state]);
-  if (state === 'menu') {
-    await until(session, 'the menu', (s) => s.scene === 'Entry');
+  if (state === 'menu' || state === 'drift') {
+    await until(page, 'the menu', (s) => s.scene === 'Entry');
   } else if (state === 'play') {
-    await until(session, 'level 1', (s) => s.scene === '1');
+    await until(page, 'level 1', (s) => s.scene === '1');
   } else if (state === 'pause') {
-    await until(session, 'level 1', (s) => s.scene === '1');
+    await until(page, 'level 1', (s) => s.scene === '1');
     await sleep(1000);
     await page.keyboard.press('KeyP');
-    await until(session, 'the pause panel', (s) => s.timeScale === 0);
+    await until(page, 'the pause panel', (s) => s.timeScale === 0);
   } else if (state === 'ad') {
-    await until(session, 'level 3', (s) => s.scene === '3');
+    await until(page, 'level 3', (s) => s.scene === '3');
     await page.keyboard.down('ArrowRight');
-    await until(session, 'the game over', (s) => s.life < 0 && s.timeScale === 0, 120000);
+    await until(page, 'the game over', (s) => s.life < 0 && s.timeScale === 0, 120000);
     await page.keyboard.up('ArrowRight');
     await sleep(1500);  // the interstitial comes up a second after the last try is lost
   }
   // A key the game does not use, as a player's first gesture, so that the page's sound runs.
-  if (state === 'menu' || state === 'play') await page.keyboard.press('ShiftLeft');
+  if (state === 'menu' || state === 'drift' || state === 'play') await page.keyboard.press('ShiftLeft');
   await sleep(2000);  // the state's first moments, and the half second a still game waits
 }
 
@@ -199,24 +169,28 @@ async function measure(browser, browserSession, url, state, ratio, slow, seconds
     const problems = [];
     page.on('pageerror', (e) => problems.push(String(e)));
     await page.evaluateOnNewDocument(instrument);
+    // The scenery drifts unless the player asks for less motion: at rest, it stands still (the
+    // state "drift" is the menu with it drifting).
+    if (state !== 'play' && state !== 'drift')
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: ratio,
                                      isMobile: true, hasTouch: true, isLandscape: true },
                          userAgent: await browser.userAgent() });
     const session = await page.createCDPSession();
     await session.send('Emulation.setCPUThrottlingRate', { rate: slow });
     await session.send('Performance.enable');
-    await reach(page, session, url, state);
-    const canvas = await look(session, "[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+    await reach(page, url, state);
+    const canvas = await look(page, "[document.getElementById('canvas').width, document.getElementById('canvas').height]");
 
     const metric = async () => {
       const { metrics } = await session.send('Performance.getMetrics');
       return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
     };
-    await look(session, 'window.__bench.recording = true');
+    await look(page, 'window.__bench.recording = true');
     const m0 = await metric(), p0 = await processTimes(browserSession), w0 = Date.now();
     await sleep(seconds * 1000);
     const m1 = await metric(), p1 = await processTimes(browserSession), w1 = Date.now();
-    const got = await look(session,
+    const got = await look(page,
       '(() => { const b = window.__bench; b.recording = false; return { frames: b.frames, timers: b.timers, outside: b.outside }; })()');
     if (problems.length) throw new Error(problems.join('\n'));
     const wall = (w1 - w0) / 1000;
@@ -298,14 +272,14 @@ function print(r, all) {
 
 async function main() {
   const o = options(process.argv.slice(2));
-  if (!fs.existsSync(path.join(o.build, 'frostpeak.wasm')))
-    throw new Error(`no web build in ${o.build}: build it with tools/web/build`);
-  const server = await serve(o.build, 0);
+  if (!fs.existsSync(path.join(o.site, 'index.html')))
+    throw new Error(`no site in ${o.site}: build the web build with tools/web/build`);
+  const server = await serve(o.site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
     const browserSession = await browser.target().createCDPSession();
-    console.log(`web build ${o.build}, 844x390 CSS px, ${o.seconds} s a run, ` +
+    console.log(`site ${o.site}, 844x390 CSS px, ${o.seconds} s a run, ` +
                 `${os.cpus().length} cores, load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
     for (const state of o.states) {
       for (const slow of o.slow) {
@@ -320,7 +294,7 @@ async function main() {
   }
 }
 
-main().catch((e) => {
+await main().catch((e) => {
   console.error(`web-frames: ${e.stack || e}`);
   process.exit(1);
 });
