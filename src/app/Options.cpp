@@ -31,8 +31,8 @@ const char* UsageText() {
 Usage:
   frostpeak [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]
             [--headless --frames N] [--input FILE] [--dump FILE|-]
-            [--screenshot FILE [--screenshot-frame N]] [--ads ITEMS]
-            [--start-floor F] [--level-picture FILE] [--reduced-motion]
+            [--screenshot FILE [--screenshot-frame N] [--screenshot-size WxH]]
+            [--ads ITEMS] [--start-floor F] [--level-picture FILE] [--reduced-motion]
   frostpeak save show | save set levelNo=N highScore=N score=N | save reset   [--data-dir DIR]
   frostpeak store show | store set KEY=VALUE... | store clear                 [--data-dir DIR]
   frostpeak --help | --version
@@ -58,6 +58,9 @@ Options:
   --screenshot FILE     headless: write a PNG of frame --screenshot-frame (default: the last
                         frame); exit 1 when the run ends before it
   --screenshot-frame N  the frame --screenshot shows
+  --screenshot-size WxH
+                        the screenshot's size in pixels, e.g. 844x390 (default 1068x600); the
+                        screen then has that shape, and the interface is laid out for it
   --ads ITEMS           how the built-in advertisements behave, comma-separated: fail-load,
                         fail-show, delay=SECONDS (load time, default 0.5), reward=SECONDS
                         (watching time before a reward, default 5)
@@ -157,6 +160,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
                          "\""};
     } else if (a == "--level-picture") {
       o.levelPicture = value(a);
+    } else if (a == "--screenshot-size") {
+      const std::string size = value(a);
+      const size_t x = size.find('x');
+      if (x == std::string::npos)
+        throw UsageError{"--screenshot-size needs WIDTHxHEIGHT, not \"" + size + "\""};
+      o.screenshotWidth = static_cast<int>(ParseInt(a, size.substr(0, x), 16, 8192));
+      o.screenshotHeight = static_cast<int>(ParseInt(a, size.substr(x + 1), 16, 8192));
     } else if (a == "--screenshot-frame") {
       o.screenshotFrame = static_cast<int>(ParseInt(a, value(a), 0, 100000000));
     } else if (!sawSubcommand && o.command == Options::Command::Play &&
@@ -192,6 +202,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.headless && o.frames < 0) throw UsageError{"--headless needs --frames N"};
   if (o.screenshotFrame >= 0 && o.screenshotFile.empty())
     throw UsageError{"--screenshot-frame needs --screenshot FILE"};
+  if (o.screenshotWidth > 0 && o.screenshotFile.empty())
+    throw UsageError{"--screenshot-size needs --screenshot FILE"};
   if (!o.screenshotFile.empty() && !o.headless)
     throw UsageError{"--screenshot is taken in headless runs (--headless --frames N)"};
   // A window plays the keyboard, pad and touches; a recording there would be dropped unread.

@@ -29,7 +29,9 @@ struct Options {
   std::string inputFile;
   std::string dumpFile;  // "-" for standard output
   std::string screenshotFile;
-  int screenshotFrame = -1;              // -1: the last frame
+  int screenshotFrame = -1;  // -1: the last frame
+  int screenshotWidth = 0;   // pixels; 0: the default 1068 x 600
+  int screenshotHeight = 0;
   std::string ads;                       // how the local advertising service behaves (--ads)
   std::string startFloor;                // a floor number or "bonus"; empty: the level's start
   std::string levelPicture;              // a PNG of the whole level, written at the end of the run

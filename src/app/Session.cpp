@@ -207,13 +207,19 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
                                 engine::input::ScriptedInput::FromFile(o.inputFile));
   std::unique_ptr<engine::render::Screen> screen;
   // Headless runs keep a 16:9 canvas of exactly 1920 x 1080, screenshot or not, so a recording
-  // plays the same either way.
+  // plays the same either way; a screenshot of a size of its own is of a screen of that shape,
+  // whose interface is laid out for it.
   const bool drawAll = probe && probe->drawEveryFrame;
-  if (drawAll)
+  if (drawAll) {
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites, probe->drawWidth,
                                                              probe->drawHeight);
-  else if (!o.screenshotFile.empty())
+  } else if (!o.screenshotFile.empty() && o.screenshotWidth > 0) {
+    screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites, o.screenshotWidth,
+                                                             o.screenshotHeight);
+    run.display.outputSize = screen->OutputSize();
+  } else if (!o.screenshotFile.empty()) {
     screen = std::make_unique<engine::sdl::SdlSurfaceScreen>(*run.sprites);
+  }
 
   engine::input::InputState current;
   EngineGoesFirst engineGoesFirst{run};

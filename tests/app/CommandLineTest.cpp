@@ -1,4 +1,5 @@
 // The command line as players, level authors and tests use it.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,6 +28,7 @@ TEST(CommandLine, HelpAndBadArguments) {
                                                          {"store", "set"},
                                                          {"--screenshot-frame", "3"},
                                                          {"--screenshot", "x.png"},
+                                                         {"--screenshot-size", "844x390"},
                                                          {"--input", "x.txt"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args[0];
@@ -153,6 +155,25 @@ TEST(CommandLine, AScreenshotThatIsNeverTakenIsAnError) {
     EXPECT_EQ(r.status, 1) << extra[1];
     EXPECT_NE(r.err.find("no screenshot written"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(d + "/s.png"));
+  }
+}
+
+// A screenshot of any size: the PNG has that size; a size that is no WIDTHxHEIGHT is refused.
+TEST(CommandLine, AScreenshotCanBeOfAnySize) {
+  const std::string d = FreshDir("shot_size");
+  const Result r = RunGame({"--headless", "--frames", "2", "--scene", "1", "--data-dir", d,
+                            "--screenshot", d + "/s.png", "--screenshot-size", "844x390"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  SDL_Surface* shot = IMG_Load((d + "/s.png").c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 844);
+  EXPECT_EQ(shot->h, 390);
+  SDL_FreeSurface(shot);
+  for (const char* bad : {"844", "844x", "x390", "844x390x2", "8x390", "844x-390", "844 x 390"}) {
+    const Result refused = RunGame({"--headless", "--frames", "2", "--data-dir", d, "--screenshot",
+                                    d + "/t.png", "--screenshot-size", bad});
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.err.find("--screenshot-size"), std::string::npos) << refused.err;
   }
 }
 

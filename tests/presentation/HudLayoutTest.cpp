@@ -1,18 +1,25 @@
 // Level 1's HUD as it is drawn on screens of several shapes, run in process on the game's assets:
-// the labels and the marks of tries stay clear of the play field's left wall, the labels over
-// the play field are outlined, and the panels' buttons are a finger tall.
+// the labels, the timer, the floors' signs and the touch buttons keep clear of each other at
+// every view the climb stops at, the labels and the marks of tries stay clear of the play field's
+// left wall, the labels over the play field are outlined, and the panels' buttons are a finger
+// tall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/StartFloor.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/SpriteGeometry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "support/HeadlessGame.h"
 
 namespace leveltest {
@@ -35,7 +42,111 @@ struct HudLayout : ::testing::Test, testsupport::HeadlessGame {
   Rect CanvasRect(const std::string& path) {
     return Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
   }
+  // Where a world rectangle is drawn, on the canvas.
+  Rect OnCanvas(const Rect& r) {
+    const Rect view = engine::render::Camera::Main(world())->ViewRect();
+    const Rect place = engine::render::WorldOnCanvas(display.outputSize, display.CanvasSize());
+    const float s = place.w / view.w;
+    return {place.x + (r.x - view.x) * s, place.y + (r.y - view.y) * s, r.w * s, r.h * s};
+  }
+  // The sprite as drawn, on the canvas.
+  Rect SpriteOnCanvas(const engine::Object& o) {
+    const auto& r = *o.Get<engine::render::SpriteRenderer>();
+    const engine::render::SpriteFrame* frame = sprites->FindFrame(r.sprite.path);
+    EXPECT_NE(frame, nullptr) << o.name();
+    if (!frame) return {};
+    const engine::Affine placement = o.LocalToWorld();
+    return OnCanvas(engine::render::WorldBounds(*frame, placement.Apply({0, 0, 0}).xy(),
+                                                placement.LossyScale().xy()));
+  }
+  // What a label's letters cover (not the whole of its rectangle).
+  Rect TextOnCanvas(const std::string& path) {
+    const auto& label = Get<engine::ui::TextLabel>(path);
+    const engine::render::SpriteSheet* font = sprites->FindSheet("font");
+    EXPECT_NE(font, nullptr);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& g :
+         engine::render::LayoutText(*font, label.text, label.fontSize, CanvasRect(path),
+                                    engine::render::TextAlignment::Left)) {
+      x0 = std::min(x0, g.rect.x);
+      y0 = std::min(y0, g.rect.y);
+      x1 = std::max(x1, g.rect.MaxX());
+      y1 = std::max(y1, g.rect.MaxY());
+    }
+    return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+  }
 };
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
+}
+
+std::string Describe(const Rect& r) {
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+         std::to_string(int(r.w)) + " x " + std::to_string(int(r.h)) + ")";
+}
+
+// Phones at their CSS size and at 2x and 3x, a desktop, a tablet, a wide desktop.
+const Vec2 kScreens[] = {{844, 390},   {1688, 780}, {1920, 1080},
+                         {2532, 1170}, {1024, 768}, {2560, 1080}};
+
+// At the level's start and at every view the climb stops at (the camera's floor lines, and the
+// bonus stage), on every screen: the labels (the mountain's, the score and the marks of tries)
+// overlap neither each other, the timer nor a floor's sign; the touch buttons' pictures and the
+// pause button lie on the screen and cover no sign and no label.
+TEST_F(HudLayout, LabelsSignsTimerAndButtonsKeepClearOfEachOtherOnEveryScreen) {
+  for (const std::string floor : {"1", "3", "4", "5", "6", "7", "8", "bonus"}) {
+    Open("1");
+    app::PlaceOnStartFloor(world(), floor);
+    Frames(2);
+    for (const Vec2 output : kScreens) {
+      display.outputSize = output;
+      const std::string name = "floor " + floor + " at " + std::to_string(int(output.x)) + "x" +
+                               std::to_string(int(output.y));
+      const Vec2 canvas = display.CanvasSize();
+      struct Named {
+        std::string what;
+        Rect at;
+      };
+      const std::vector<Named> labels = {{"mountain label", TextOnCanvas("Canvas/LevelText")},
+                                         {"score", TextOnCanvas("Canvas/Score")},
+                                         {"first mark", CanvasRect("Canvas/Lives/Life0")},
+                                         {"second mark", CanvasRect("Canvas/Lives/Life1")}};
+      const Named timer{"timer", SpriteOnCanvas(Find("Main Camera/TimerPlate"))};
+      std::vector<Named> signs;
+      const Rect screen{0, 0, canvas.x, canvas.y};
+      for (engine::Object* f : Find("Caves").children()) {
+        engine::Object* plate = f->FindChild("Plate");
+        if (!plate || !f->ActiveInHierarchy()) continue;
+        const Rect at = SpriteOnCanvas(*plate);
+        if (Overlap(at, screen)) signs.push_back({"sign " + f->name(), at});
+      }
+      std::vector<Named> buttons;
+      for (const char* b : {"LeftButton", "RightButton", "JumpButton", "HitButton"})
+        buttons.push_back({b, CanvasRect(std::string("Canvas/") + b + "/Picture")});
+      buttons.push_back({"PauseButton", CanvasRect("Canvas/PauseButton")});
+
+      auto clear = [&](const Named& a, const Named& b) {
+        EXPECT_FALSE(Overlap(a.at, b.at)) << name << ": " << a.what << " " << Describe(a.at)
+                                          << " overlaps " << b.what << " " << Describe(b.at);
+      };
+      for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t k = i + 1; k < labels.size(); ++k) clear(labels[i], labels[k]);
+        clear(labels[i], timer);
+        for (const Named& sign : signs) clear(labels[i], sign);
+      }
+      for (const Named& b : buttons) {
+        EXPECT_GE(b.at.x, 0) << name << ": " << b.what;
+        EXPECT_GE(b.at.y, 0) << name << ": " << b.what;
+        EXPECT_LE(b.at.MaxX(), canvas.x) << name << ": " << b.what;
+        EXPECT_LE(b.at.MaxY(), canvas.y) << name << ": " << b.what;
+        for (const Named& sign : signs) clear(b, sign);
+        for (const Named& label : labels) clear(b, label);
+        clear(b, timer);
+      }
+    }
+  }
+}
 
 TEST_F(HudLayout, LabelsAndMarksOfTriesStayClearOfTheLeftWallOnEveryShape) {
   const engine::render::Camera& camera = *engine::render::Camera::Main(world());

@@ -33,8 +33,8 @@ enum class UiKind { Image, Text, Solid };
 enum class TextAlignment { Left, Center, Right };
 
 struct UiDraw {
-  // In units of the interface canvas (1080 high, as wide as the output's shape), origin
-  // bottom-left, y up.
+  // In units of the interface canvas (scaled with the world: at least 1920 x 1080, the output's
+  // shape; Display.h), origin bottom-left, y up.
   Rect rect{};
   UiKind kind = UiKind::Solid;
   const SpriteFrame* image = nullptr;  // Image: stretched over the rectangle

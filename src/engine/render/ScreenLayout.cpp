@@ -9,11 +9,11 @@
 namespace engine::render {
 
 WorldFit FitWorld(Vec2 outputSize) {
-  const float fit = std::min(outputSize.x / kWorldTargetWidth, outputSize.y / kWorldTargetHeight);
   WorldFit result;
-  result.scale = fit >= 1 ? std::floor(fit) : std::max(fit, 0.0f);
-  result.dest.w = kWorldTargetWidth * result.scale;
-  result.dest.h = kWorldTargetHeight * result.scale;
+  result.scale =
+      std::max(std::min(outputSize.x / kWorldViewWidth, outputSize.y / kWorldTargetHeight), 0.0f);
+  result.dest.w = std::round(kWorldTargetWidth * result.scale);
+  result.dest.h = std::round(kWorldTargetHeight * result.scale);
   result.dest.x = std::floor((outputSize.x - result.dest.w) / 2);
   result.dest.y = std::floor((outputSize.y - result.dest.h) / 2);
   return result;
@@ -21,16 +21,17 @@ WorldFit FitWorld(Vec2 outputSize) {
 
 Rect WorldOnCanvas(Vec2 outputSize, Vec2 canvasSize) {
   if (outputSize.x <= 0 || outputSize.y <= 0) return {0, 0, canvasSize.x, canvasSize.y};
-  const PixelRect d = FitWorld(outputSize).dest;
+  // The view in the middle of the output at the fit's own scale: the image drawn on whole pixels
+  // lies within half a pixel of it.
+  const float scale = FitWorld(outputSize).scale;
   const float s = canvasSize.y / outputSize.y;
-  return {d.x * s, (outputSize.y - d.y - d.h) * s, d.w * s, d.h * s};
+  const Vec2 view{kWorldViewWidth * scale, kWorldTargetHeight * scale};
+  return {(outputSize.x - view.x) / 2 * s, (outputSize.y - view.y) / 2 * s, view.x * s, view.y * s};
 }
 
 CanvasFit FitCanvas(Vec2 outputSize) {
-  CanvasFit fit;
-  fit.size = Display{outputSize}.CanvasSize();
-  fit.scale = outputSize.x > 0 && outputSize.y > 0 ? outputSize.y / kCanvasHeight : 0;
-  return fit;
+  const Display display{outputSize};
+  return {display.CanvasScale(), display.CanvasSize()};
 }
 
 PixelRect CanvasToOutput(const Rect& r, const CanvasFit& fit, Vec2 outputSize) {
@@ -55,9 +56,10 @@ Rect ViewRect(const CameraView& camera) {
 
 Vec2 OutputToWorld(Vec2 p, Vec2 outputSize, const CameraView& camera) {
   const WorldFit fit = FitWorld(outputSize);
-  if (fit.scale <= 0) return camera.center;
-  const float tx = (p.x - fit.dest.x) / fit.scale;
-  const float ty = (p.y - fit.dest.y) / fit.scale;
+  if (fit.dest.w <= 0 || fit.dest.h <= 0) return camera.center;
+  // The image is stretched over its place, each way on its own (whole pixels either way).
+  const float tx = (p.x - fit.dest.x) * kWorldTargetWidth / fit.dest.w;
+  const float ty = (p.y - fit.dest.y) * kWorldTargetHeight / fit.dest.h;
   const float ppu = WorldPixelsPerUnit(camera);
   return {camera.center.x + (tx - kWorldTargetWidth / 2.0f) / ppu,
           camera.center.y + (kWorldTargetHeight / 2.0f - ty) / ppu};

@@ -1,8 +1,10 @@
 #pragma once
 // How the world and the interface canvas are fitted to an output of any size. The world is drawn
-// at a fixed low resolution and enlarged by whole steps so its pixels stay square and sharp; the
-// interface is drawn at full output resolution on a canvas 1080 units high whose width follows the
-// output's shape, so nothing of it is ever cut off or left short of the output's sides.
+// at a fixed low resolution, then enlarged as far as its 16:9 view fits the output (the output's
+// height on a wide screen, its width on a narrow one), by any factor, with its pixels kept square
+// and sharp (Enlarge.h); where the shapes differ, the bars beside it are the sky. The interface
+// is drawn at full output resolution on a canvas scaled with the world (Display.h), so it keeps
+// its proportions to the world on any screen and nothing of it is cut off.
 //
 // Output pixels have their origin at the top-left, y down, as windows report them.
 #include "engine/core/Display.h"
@@ -14,6 +16,9 @@ namespace engine::render {
 inline constexpr float kWorldPixelsPerUnit = 100;  // at the standard view (orthoSize 1)
 inline constexpr int kWorldTargetWidth = 356;      // 16:9 of the height, rounded
 inline constexpr int kWorldTargetHeight = 200;     // a view 2 units high
+// The view's own width in world pixels: the image is a little wider, and what of it lies past the
+// view's sides may pass the output's.
+inline constexpr float kWorldViewWidth = kWorldTargetHeight * 16.0f / 9.0f;
 inline constexpr float kCanvasHeight = Display::kCanvasHeight;
 
 // A rectangle in output (or world-target) pixels: origin top-left, y down.
@@ -26,19 +31,19 @@ struct PixelRect {
 
 // Where the world image lands in the output.
 struct WorldFit {
-  float scale = 1;  // output pixels per world-target pixel
-  PixelRect dest;
+  float scale = 1;  // output pixels per world-target pixel, as far as the view fits
+  PixelRect dest;   // on whole output pixels, centred; may pass the output's sides by a pixel
 };
-// The largest whole enlargement that fits, centred (bars where the aspect differs); an output
-// smaller than the world image gets a fractional shrink instead.
+// The largest enlargement at which the view fits, centred: the bars where the shapes differ are
+// left to the sky.
 WorldFit FitWorld(Vec2 outputSize);
 
-// Where the world image lands on an interface canvas of `canvasSize` laid over that output (canvas
-// units, origin bottom-left, y up): what interface rectangles anchored on the world are placed in.
+// Where the world's 16:9 view lands on an interface canvas of `canvasSize` laid over that output
+// (canvas units, origin bottom-left, y up): what interface rectangles anchored on the world are
+// placed in. On a 16:9 output it is the whole canvas.
 Rect WorldOnCanvas(Vec2 outputSize, Vec2 canvasSize);
 
-// Where the interface canvas lands: scaled to the output height and as wide as the output, its
-// left edge on the output's left edge.
+// Where the interface canvas lands: over the whole output, at the world's scale (Display.h).
 struct CanvasFit {
   float scale = 1;                 // output pixels per canvas unit
   Vec2 size{1920, kCanvasHeight};  // the canvas in its own units (Display::CanvasSize)

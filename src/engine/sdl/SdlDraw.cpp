@@ -57,6 +57,7 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, SdlTextures& textures,
 
 SdlDraw::~SdlDraw() {
   DropLabels(false);
+  if (steppedWorld_) SDL_DestroyTexture(steppedWorld_);
   if (world_) SDL_DestroyTexture(world_);
 }
 
@@ -122,13 +123,12 @@ void SdlDraw::Draw(const render::DrawList& list) {
   DrawWorld(list);
 
   // The bars around the world image, where the output's shape differs from it, are the sky.
-  const render::WorldFit worldFit = render::FitWorld(output);
-  const SDL_FRect dest = ToSdl(worldFit.dest);
-  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
-                    static_cast<int>(dest.h)};
-  if (!EnlargeWorld(at, static_cast<int>(worldFit.scale), list)) {
-    FillSky(list, dest, output);
-    SDL_RenderCopyF(renderer_, world_, nullptr, &dest);
+  const render::PixelRect place = render::FitWorld(output).dest;
+  const SDL_Rect at{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
+                    static_cast<int>(place.h)};
+  if (!EnlargeWorld(at, list)) {
+    FillSky(list, {place.x, place.y, place.w, place.h}, output);
+    StretchWorld(at);
   }
   DrawUis(list, 0, output);
 }
@@ -161,14 +161,11 @@ void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2
   }
 }
 
-bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const render::DrawList& list) {
+bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, const render::DrawList& list) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
   const Uint32 keep = DirectBits(output_);
-  if (!keep || scale < 1 || dest.w != kWorldTargetWidth * scale ||
-      dest.h != kWorldTargetHeight * scale || dest.x < 0 || dest.y < 0 ||
-      dest.x + dest.w > output_->w || dest.y + dest.h > output_->h)
-    return false;
+  if (!keep || dest.w < kWorldTargetWidth || dest.h < kWorldTargetHeight) return false;
   worldPixels_.resize(static_cast<size_t>(kWorldTargetWidth) * kWorldTargetHeight);
   SDL_SetRenderTarget(renderer_, world_);
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -176,32 +173,60 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, int scale, const render::DrawLi
   SDL_SetRenderTarget(renderer_, nullptr);
   // What the renderer still holds for the output must reach it before it is written to here.
   if (!read || SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(output_) != 0) return false;
-  auto* pixels = static_cast<Uint8*>(output_->pixels);
-  auto row = [&](int y) { return reinterpret_cast<Uint32*>(pixels + y * output_->pitch); };
   // The bars around the world image are the sky, filled here with the rows they share: the
   // renderer's own fill streams past the cache and costs more than the enlargement.
-  auto skyAt = [&](int worldRow) {
-    const Color sky = render::SkyRow(list, worldRow, kWorldTargetHeight);
-    return SDL_MapRGBA(output_->format, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
-  };
-  const int w = output_->w;
-  const Uint32 top = skyAt(0), bottom = skyAt(kWorldTargetHeight - 1);
-  for (int y = 0; y < dest.y; ++y) std::fill_n(row(y), w, top);
-  for (int y = dest.y + dest.h; y < output_->h; ++y) std::fill_n(row(y), w, bottom);
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  skyRows_.resize(kWorldTargetHeight);
   for (int y = 0; y < kWorldTargetHeight; ++y) {
-    const Uint32 bar = skyAt(y);
-    const Uint32* from = worldPixels_.data() + static_cast<size_t>(y) * kWorldTargetWidth;
-    Uint32* line = row(dest.y + y * scale);
-    std::fill_n(line, dest.x, bar);
-    Uint32* first = line + dest.x;
-    for (int x = 0; x < kWorldTargetWidth; ++x)
-      std::fill_n(first + x * scale, scale, from[x] & keep);
-    std::fill(first + dest.w, line + w, bar);
-    for (int k = 1; k < scale; ++k) std::memcpy(row(dest.y + y * scale + k), line, rowBytes);
+    const Color sky = render::SkyRow(list, y, kWorldTargetHeight);
+    skyRows_[static_cast<size_t>(y)] =
+        SDL_MapRGBA(output_->format, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
   }
+  enlarger_.Place(kWorldTargetWidth, kWorldTargetHeight, dest.x, dest.y, dest.w, dest.h, output_->w,
+                  output_->h);
+  enlarger_.Draw(worldPixels_.data(), {static_cast<Uint32*>(output_->pixels), output_->pitch},
+                 skyRows_.data(), keep);
   SDL_UnlockSurface(output_);
   return true;
+}
+
+void SdlDraw::StretchWorld(const SDL_Rect& dest) {
+  using render::kWorldTargetHeight;
+  using render::kWorldTargetWidth;
+  const bool whole = dest.w % kWorldTargetWidth == 0 && dest.h % kWorldTargetHeight == 0 &&
+                     dest.w / kWorldTargetWidth == dest.h / kWorldTargetHeight;
+  int step = static_cast<int>(std::ceil(std::max(static_cast<float>(dest.w) / kWorldTargetWidth,
+                                                 static_cast<float>(dest.h) / kWorldTargetHeight)));
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    step = std::min({step, info.max_texture_width / kWorldTargetWidth,
+                     info.max_texture_height / kWorldTargetHeight});
+  if (whole || step < 2 || dest.w < kWorldTargetWidth || dest.h < kWorldTargetHeight) {
+    SDL_SetTextureScaleMode(world_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, world_, nullptr, &dest);
+    return;
+  }
+  if (step != step_ && steppedWorld_) {
+    SDL_DestroyTexture(steppedWorld_);
+    steppedWorld_ = nullptr;
+  }
+  if (!steppedWorld_) {
+    steppedWorld_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      kWorldTargetWidth * step, kWorldTargetHeight * step);
+    step_ = step;
+    if (!steppedWorld_) {
+      SDL_SetTextureScaleMode(world_, SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer_, world_, nullptr, &dest);
+      return;
+    }
+    SDL_SetTextureScaleMode(steppedWorld_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(steppedWorld_, SDL_BLENDMODE_NONE);
+  }
+  SDL_SetTextureScaleMode(world_, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(renderer_, steppedWorld_);
+  SDL_RenderCopy(renderer_, world_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, steppedWorld_, nullptr, &dest);
 }
 
 void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {

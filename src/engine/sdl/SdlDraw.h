@@ -1,12 +1,14 @@
 #pragma once
 // Turns a draw list into pixels on an SDL renderer. Every screen draws through this one path: the
-// world goes into a small fixed-size image that is enlarged by whole steps into the output, and the
-// interface is drawn over it at the output's own resolution.
+// world goes into a small fixed-size image that is enlarged as far as it fits the output, its
+// pixels kept square and sharp, and the interface is drawn over it at the output's own
+// resolution.
 #include <SDL.h>
 
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Enlarge.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/SdlTextures.h"
 
@@ -23,20 +25,24 @@ class SdlDraw {
   // Draws into the renderer's default target; presenting is left to the caller.
   void Draw(const render::DrawList& list);
   // The surface a software renderer draws into, when there is one: the world image is then
-  // enlarged into it directly, a row of blocks at a time, which gives the renderer's own pixels
-  // for a whole enlargement at a fraction of its cost (and stretched interface images are blended
-  // into it so). 32-bit ARGB or RGB (a window's); other formats are left to the renderer.
+  // enlarged into it directly, a row at a time (Enlarge.h), which for a whole enlargement gives
+  // the renderer's own pixels at a fraction of its cost (and stretched interface images are
+  // blended into it so). 32-bit ARGB or RGB (a window's); other formats are left to the renderer.
   void SetOutputSurface(SDL_Surface* surface) { output_ = surface; }
 
  private:
   void DrawWorld(const render::DrawList& list);
-  // Copies the world image onto the output surface at `dest`, each pixel a scale x scale block,
-  // and fills the rest of the output with the list's sky; false when that cannot be done (no
-  // surface, a fractional scale, a place off the output).
-  bool EnlargeWorld(const SDL_Rect& dest, int scale, const render::DrawList& list);
+  // Enlarges the world image onto the output surface over `dest` and fills the rest of the output
+  // with the list's sky, each bar's row the colour of the world's sky beside it; false when that
+  // cannot be done (no surface of those formats, a shrink).
+  bool EnlargeWorld(const SDL_Rect& dest, const render::DrawList& list);
   // Fills the current target with the list's sky, its bands laid over `world` (where the world
   // image goes, in the target's pixels) and carried across the target's whole width.
   void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output);
+  // The world image drawn over `dest` by the renderer: a whole enlargement as it is, any other
+  // first by the whole step just above it into an image of its own, then smoothly down to its
+  // place; a shrink smoothly.
+  void StretchWorld(const SDL_Rect& dest);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
@@ -74,11 +80,15 @@ class SdlDraw {
   SdlTextures& textures_;
   const render::SpriteLibrary& sprites_;
   SDL_Texture* world_ = nullptr;
+  SDL_Texture* steppedWorld_ = nullptr;  // the world image enlarged by a whole step, when needed
+  int step_ = 0;                         // its step
+  render::Enlarger enlarger_;
   std::vector<Label> labels_;
   std::vector<Stretched> stretched_;
   SDL_Surface* output_ = nullptr;
   bool hardware_ = false;  // a hardware renderer (see DrawLabel)
   std::vector<Uint32> worldPixels_;
+  std::vector<Uint32> skyRows_;  // the sky beside each row of the world image, in output pixels
   const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha
   const render::SpriteSheet* checkedFont_ = nullptr;
 };

@@ -1,10 +1,11 @@
 #pragma once
-// An anchored rectangle of the on-screen interface, in units of the interface canvas (1080 high and
-// as wide as the screen's shape makes it, 1920 on 16:9; y up). Anchors are fractions of the parent
-// rectangle (the whole canvas at the top), so a rectangle anchored to a side stays at that side on
-// any screen; the pivot is a fraction of this rectangle; the anchored position places the pivot
-// relative to the anchors. Anchors on the world are fractions of the place the world image is
-// drawn in instead: a label kept inside the play field's walls on any screen, letterbox or not.
+// An anchored rectangle of the on-screen interface, in units of the interface canvas (scaled with
+// the world: 1080 high and as wide as the screen's shape makes it on a screen wider than 16:9,
+// 1920 wide and taller on a narrower one; y up). Anchors are fractions of the parent rectangle
+// (the whole canvas at the top), so a rectangle anchored to a side stays at that side on any
+// screen; the pivot is a fraction of this rectangle; the anchored position places the pivot
+// relative to the anchors. Anchors on the world are fractions of the place the world's view is
+// drawn in instead: the HUD kept on the play field, inside its walls, on any screen.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

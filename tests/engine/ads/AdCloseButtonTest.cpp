@@ -55,21 +55,23 @@ class AdCloseButtonTest : public ::testing::Test {
 };
 
 TEST_F(AdCloseButtonTest, ATouchInTheTopRightCornerClosesTheAdOnEveryScreenShape) {
+  // The canvas is scaled with the world: taller than 1080 on a screen narrower than 16:9.
   const struct {
-    Vec2 output;
-    float canvasWidth;
-  } cases[] = {{{1024, 768}, 1440}, {{1920, 1080}, 1920}, {{2340, 1080}, 2340}};
+    Vec2 output, canvas;
+  } cases[] = {
+      {{1024, 768}, {1920, 1440}}, {{1920, 1080}, {1920, 1080}}, {{2340, 1080}, {2340, 1080}}};
   for (const auto& c : cases) {
     const std::string name =
         std::to_string(int(c.output.x)) + "x" + std::to_string(int(c.output.y));
     display.outputSize = c.output;
     ShowAd();
     const Rect close = AdCloseButton(display.CanvasSize());
-    EXPECT_NEAR(close.MaxX(), c.canvasWidth - 40, 1e-3f) << name;
+    EXPECT_NEAR(close.MaxX(), c.canvas.x - 40, 1e-3f) << name;
+    EXPECT_NEAR(close.MaxY(), c.canvas.y - 40, 1e-3f) << name;
     // Just left of the button the advertisement stays; on it, it goes.
     TouchAt({close.x - 5, close.Center().y});
     EXPECT_TRUE(ads->Overlay().active) << name;
-    TouchAt({c.canvasWidth - 100, 1080 - 100});
+    TouchAt({c.canvas.x - 100, c.canvas.y - 100});
     EXPECT_FALSE(ads->Overlay().active) << name;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Display.h"
@@ -12,7 +13,7 @@
 namespace engine::render {
 namespace {
 
-TEST(ScreenLayout, WorldIsEnlargedByWholeStepsAndCentred) {
+TEST(ScreenLayout, TheWorldIsAsLargeAsItsViewFitsAndCentred) {
   const struct {
     Vec2 output;
     float scale;
@@ -20,52 +21,67 @@ TEST(ScreenLayout, WorldIsEnlargedByWholeStepsAndCentred) {
   } cases[] = {
       {{1068, 600}, 3, {0, 0, 1068, 600}},  // the default window: exactly 3x
       {{356, 200}, 1, {0, 0, 356, 200}},
-      {{1920, 1080}, 5, {70, 40, 1780, 1000}},  // bars on all sides
-      {{2560, 1440}, 7, {34, 20, 2492, 1400}},
-      {{800, 600}, 2, {44, 100, 712, 400}},   // narrower than 16:9: bars above and below
-      {{3000, 400}, 2, {1144, 0, 712, 400}},  // very wide: bars left and right
-      {{300, 200}, 300.0f / 356, {0, 15, 300, 200 * 300.0f / 356}},  // too small: shrink
+      // 16:9 is the view's own shape: the image's sliver past the view's sides passes the output's.
+      {{1920, 1080}, 5.4f, {-1, 0, 1922, 1080}},
+      {{844, 390}, 1.95f, {75, 0, 694, 390}},                      // a phone: bars left and right
+      {{2560, 1080}, 5.4f, {319, 0, 1922, 1080}},                  // a wide desktop
+      {{1024, 768}, 1024 / kWorldViewWidth, {-1, 96, 1025, 576}},  // 4:3: bars above and below
+      {{300, 200}, 300 / kWorldViewWidth, {0, 15, 300, 169}},      // smaller: a shrink
   };
   for (const auto& c : cases) {
+    const std::string name =
+        std::to_string(int(c.output.x)) + "x" + std::to_string(int(c.output.y));
     const WorldFit fit = FitWorld(c.output);
-    EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.output.x << "x" << c.output.y;
-    EXPECT_FLOAT_EQ(fit.dest.x, c.dest.x) << c.output.x << "x" << c.output.y;
-    EXPECT_FLOAT_EQ(fit.dest.y, c.dest.y) << c.output.x << "x" << c.output.y;
-    EXPECT_FLOAT_EQ(fit.dest.w, c.dest.w) << c.output.x << "x" << c.output.y;
-    EXPECT_FLOAT_EQ(fit.dest.h, c.dest.h) << c.output.x << "x" << c.output.y;
+    EXPECT_NEAR(fit.scale, c.scale, 1e-5f) << name;
+    EXPECT_EQ(fit.dest, c.dest) << name << ": " << fit.dest.x << "," << fit.dest.y << " "
+                                << fit.dest.w << "x" << fit.dest.h;
+    // The view fills the output's width or its height, and lies wholly on it.
+    const float viewW = kWorldViewWidth * fit.scale, viewH = kWorldTargetHeight * fit.scale;
+    EXPECT_LE(viewW, c.output.x + 1e-3f) << name;
+    EXPECT_LE(viewH, c.output.y + 1e-3f) << name;
+    EXPECT_TRUE(std::fabs(viewW - c.output.x) < 1e-3f || std::fabs(viewH - c.output.y) < 1e-3f)
+        << name;
   }
 }
 
-TEST(ScreenLayout, CanvasMatchesTheOutputHeightAndTakesItsWidthFromTheOutputShape) {
+TEST(ScreenLayout, TheCanvasIsScaledWithTheWorldAndReachesTheOutputsEdges) {
   const struct {
     Vec2 output;
-    float scale, canvasWidth;
+    float scale;
+    Vec2 canvas;
   } cases[] = {
-      {{1024, 768}, 768.0f / 1080, 1440},  // 4:3 tablet
-      {{1920, 1080}, 1, 1920},             // 16:9
-      {{960, 540}, 0.5f, 1920},
-      {{2340, 1080}, 1, 2340},             // 19.5:9 phone
-      {{800, 1200}, 1200.0f / 1080, 720},  // a window taller than wide
+      {{1920, 1080}, 1, {1920, 1080}},  // 16:9
+      {{960, 540}, 0.5f, {1920, 1080}},
+      {{2340, 1080}, 1, {2340, 1080}},  // 19.5:9 phone: wider, 1080 high
+      {{844, 390}, 390.0f / 1080, {2337.23f, 1080}},
+      {{1024, 768}, 1024.0f / 1920, {1920, 1440}},  // 4:3 tablet: taller, 1920 wide
+      {{800, 1200}, 800.0f / 1920, {1920, 2880}},   // a window taller than wide
   };
   for (const auto& c : cases) {
     const std::string name =
         std::to_string(int(c.output.x)) + "x" + std::to_string(int(c.output.y));
     const CanvasFit fit = FitCanvas(c.output);
     EXPECT_FLOAT_EQ(fit.scale, c.scale) << name;
-    EXPECT_FLOAT_EQ(fit.size.x, c.canvasWidth) << name;
-    EXPECT_FLOAT_EQ(fit.size.y, 1080) << name;
+    EXPECT_NEAR(fit.size.x, c.canvas.x, 0.01f) << name;
+    EXPECT_NEAR(fit.size.y, c.canvas.y, 0.01f) << name;
     EXPECT_EQ(fit.size, Display{c.output}.CanvasSize()) << name;
     // The whole canvas covers the whole output, no more and no less.
     const PixelRect whole = CanvasToOutput({0, 0, fit.size.x, fit.size.y}, fit, c.output);
-    EXPECT_FLOAT_EQ(whole.x, 0) << name;
-    EXPECT_FLOAT_EQ(whole.y, 0) << name;
-    EXPECT_NEAR(whole.w, c.output.x, 1e-3f) << name;
-    EXPECT_NEAR(whole.h, c.output.y, 1e-3f) << name;
+    EXPECT_NEAR(whole.x, 0, 1e-3f) << name;
+    EXPECT_NEAR(whole.y, 0, 1e-3f) << name;
+    EXPECT_NEAR(whole.w, c.output.x, 1e-2f) << name;
+    EXPECT_NEAR(whole.h, c.output.y, 1e-2f) << name;
     // The output's bottom-left and top-right corners are the canvas's.
     EXPECT_EQ(OutputToCanvas({0, c.output.y}, fit, c.output), (Vec2{0, 0})) << name;
     const Vec2 topRight = OutputToCanvas({c.output.x, 0}, fit, c.output);
-    EXPECT_NEAR(topRight.x, c.canvasWidth, 1e-3f) << name;
-    EXPECT_NEAR(topRight.y, 1080, 1e-3f) << name;
+    EXPECT_NEAR(topRight.x, c.canvas.x, 1e-2f) << name;
+    EXPECT_NEAR(topRight.y, c.canvas.y, 1e-2f) << name;
+    // The world's view covers 1920 x 1080 of it, in the middle.
+    const Rect view = WorldOnCanvas(c.output, fit.size);
+    EXPECT_NEAR(view.w, 1920, 0.05f) << name;
+    EXPECT_NEAR(view.h, 1080, 0.05f) << name;
+    EXPECT_NEAR(view.Center().x, fit.size.x / 2, 0.05f) << name;
+    EXPECT_NEAR(view.Center().y, fit.size.y / 2, 0.05f) << name;
   }
 
   // Canvas y grows upward, output y downward.
@@ -77,35 +93,22 @@ TEST(ScreenLayout, CanvasMatchesTheOutputHeightAndTakesItsWidthFromTheOutputShap
   EXPECT_EQ(OutputToCanvas({10, 10}, FitCanvas({0, 0}), {0, 0}), (Vec2{0, 0}));
 }
 
-TEST(ScreenLayout, ATouchButtonNearTheLeftEdgeStaysInsideANarrowWindow) {
-  // On a 4:3 screen a canvas of 16:9 would hang 171 pixels off each side; this button would start
-  // 96 pixels left of the window.
-  const Vec2 output{1024, 768};
-  const CanvasFit fit = FitCanvas(output);
-  const PixelRect button = CanvasToOutput({104.87f, 187.01f, 200, 200}, fit, output);
-  EXPECT_NEAR(button.x, 104.87f * 768 / 1080, 1e-3f);
-  EXPECT_GT(button.x, 0);
-  EXPECT_LT(button.x + button.w, output.x);
-  EXPECT_GT(button.y, 0);
-  EXPECT_LT(button.y + button.h, output.y);
-}
-
 TEST(ScreenLayout, WindowPointsMapToCanvasAndWorldThroughTheFit) {
-  NullScreen screen({800, 600});
+  // A wide window: the world is 2.5x (890 x 500) at (195, 0).
+  NullScreen screen({1280, 500});
   const CameraView camera{{0.5f, 0.75f}, 1};
-  // The world image is 712x400 at (44, 100): its corners are the view's corners.
-  const Vec2 topLeft = screen.ScreenToWorld({44, 100}, camera);
+  const Vec2 topLeft = screen.ScreenToWorld({195, 0}, camera);
   EXPECT_NEAR(topLeft.x, 0.5f - 1.78f, 1e-5f);
   EXPECT_FLOAT_EQ(topLeft.y, 1.75f);
-  const Vec2 middle = screen.ScreenToWorld({400, 300}, camera);
+  const Vec2 middle = screen.ScreenToWorld({640, 250}, camera);
   EXPECT_FLOAT_EQ(middle.x, 0.5f);
   EXPECT_FLOAT_EQ(middle.y, 0.75f);
-  const Vec2 inBar = screen.ScreenToWorld({400, 0}, camera);
-  EXPECT_GT(inBar.y, ViewRect(camera).MaxY());
+  const Vec2 inBar = screen.ScreenToWorld({100, 250}, camera);
+  EXPECT_LT(inBar.x, ViewRect(camera).MinX());
 
-  // The 4:3 window's canvas is 1440 wide: its middle is canvas x 720, its left edge canvas x 0.
-  const Vec2 canvas = screen.WindowToCanvas({400, 600});
-  EXPECT_FLOAT_EQ(canvas.x, 720);
+  // Its canvas is 1080 high and 2764.8 wide: the middle of its bottom edge is canvas x 1382.4.
+  const Vec2 canvas = screen.WindowToCanvas({640, 500});
+  EXPECT_FLOAT_EQ(canvas.x, 1382.4f);
   EXPECT_FLOAT_EQ(canvas.y, 0);
   EXPECT_EQ(screen.WindowToCanvas({0, 0}), (Vec2{0, 1080}));
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -173,23 +174,115 @@ TEST_F(SdlSurfaceScreenTest, SortsByOrderThenListAndTintsAndRotates) {
   EXPECT_TRUE(Same(screen.PixelAt(10, 185), {0, 0, 0, 255}));
 }
 
-TEST_F(SdlSurfaceScreenTest, LetterboxesOddOutputsAndSkipsTextWithoutAFont) {
+TEST_F(SdlSurfaceScreenTest, FillsTheOutputsHeightOrWidthWithSkyBarsAndSkipsTextWithoutAFont) {
   render::SpriteLibrary noFont((dir.Path() / "elsewhere").string());
-  SdlSurfaceScreen screen(noFont, 800, 600);
+  const struct {
+    int w, h;
+    SDL_Rect world;  // where the world image lands
+  } cases[] = {
+      {800,
+       600,
+       {-1, 75, 801, 450}},  // narrower than 16:9: as wide as the output, bars above and below
+      {1000, 300, {233, 0, 534, 300}},  // wider: as high as the output, bars left and right
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SdlSurfaceScreen screen(noFont, c.w, c.h);
+    render::DrawList list;
+    list.clear = {1, 1, 1, 1};
+    // A green block over all of the world's view.
+    list.sprites.push_back(
+        {.frame = &sprites.Frame("things/block"), .position = {0, 0}, .scale = {100, 100}});
+    list.ui.push_back({.rect = {0, 0, 1920, 1080}, .kind = render::UiKind::Text, .text = "AB"});
+    screen.Present(list);
+    const SDL_Rect& r = c.world;
+    const int left = std::max(r.x, 0), right = std::min(r.x + r.w, c.w) - 1;
+    EXPECT_TRUE(Same(screen.PixelAt(left, r.y), kGreen));
+    EXPECT_TRUE(Same(screen.PixelAt(right, r.y + r.h - 1), kGreen));
+    // The bars are the sky, the clear colour.
+    if (r.y > 0) {
+      EXPECT_TRUE(Same(screen.PixelAt(c.w / 2, r.y - 1), kWhite));
+      EXPECT_TRUE(Same(screen.PixelAt(c.w / 2, r.y + r.h), kWhite));
+    }
+    if (r.x > 0) {
+      EXPECT_TRUE(Same(screen.PixelAt(r.x - 1, c.h / 2), kWhite));
+      EXPECT_TRUE(Same(screen.PixelAt(r.x + r.w, c.h / 2), kWhite));
+    }
+  }
+}
+
+// Enlarged by a factor that is no whole number (1.95 on a phone's 844 x 390, 3.9 at twice that),
+// the world's pixels stay sharp: an output pixel wholly inside one of the world image's pixels
+// has its colour exactly, and one that a pixel's edge crosses mixes the two sides by the share of
+// it each covers. A board of red and blue world pixels is the hardest case. Drawn by the renderer
+// (on a surface the direct path does not take), the whole step above and the smooth step down
+// give the same but within one output pixel of an edge, where the two sides may mix.
+TEST_F(SdlSurfaceScreenTest, AnEnlargementByAnyFactorKeepsTheWorldsPixelsSharp) {
+  SDL_Surface* board = NewImage(2, 2);
+  Fill(board, 0, 0, 1, 1, kRed);
+  Fill(board, 1, 1, 1, 1, kRed);
+  Fill(board, 1, 0, 1, 1, kBlue);
+  Fill(board, 0, 1, 1, 1, kBlue);
+  WriteSheet(dir, "board", board, R"({"image": "board.png", "pixelsPerUnit": 100, "frames": {
+      "cells": {"x": 0, "y": 0, "w": 2, "h": 2, "pivot": [0, 0]}}})");
+  render::SpriteLibrary library(dir.Path().string());
   render::DrawList list;
-  list.clear = {1, 1, 1, 1};
-  // A green block over all of the world's view.
-  list.sprites.push_back(
-      {.frame = &sprites.Frame("things/block"), .position = {0, 0}, .scale = {100, 100}});
-  list.ui.push_back({.rect = {0, 0, 1920, 1080}, .kind = render::UiKind::Text, .text = "AB"});
-  screen.Present(list);
-  // The world is 2x (712x400) at (44, 100); the bars around it are the sky, the clear colour.
-  EXPECT_TRUE(Same(screen.PixelAt(44, 100), kGreen));
-  EXPECT_TRUE(Same(screen.PixelAt(755, 499), kGreen));
-  EXPECT_TRUE(Same(screen.PixelAt(43, 300), kWhite));
-  EXPECT_TRUE(Same(screen.PixelAt(756, 300), kWhite));
-  EXPECT_TRUE(Same(screen.PixelAt(400, 99), kWhite));
-  EXPECT_TRUE(Same(screen.PixelAt(400, 500), kWhite));
+  // One board cell a world pixel, over the whole image (356 x 200 from the view's bottom-left).
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 178; ++x)
+      list.sprites.push_back({.frame = &library.Frame("board/cells"),
+                              .position = {-1.78f + 0.02f * static_cast<float>(x),
+                                           -1 + 0.02f * static_cast<float>(y)}});
+  // The share of the image's pixel `first` (and the next) under output pixel i along an axis.
+  auto span = [](int i, int offset, int placeSize, int imageSize) {
+    const double from = (i - offset) * double(imageSize) / placeSize;
+    const double to = (i - offset + 1) * double(imageSize) / placeSize;
+    const int first = static_cast<int>(std::floor(from));
+    const double edge = first + 1;
+    const double next = to > edge + 1e-9 ? (to - edge) / (to - from) : 0;
+    return std::pair<int, double>{first, next};
+  };
+  const struct {
+    int w, h;
+    SDL_Rect place;
+  } outputs[] = {{844, 390, {75, 0, 694, 390}}, {1688, 780, {150, 0, 1388, 780}}};
+  for (const auto& [w, h, place] : outputs)
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+      const bool direct = format == SDL_PIXELFORMAT_ARGB8888;
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) +
+                   (direct ? ", direct" : ", through the renderer"));
+      SdlSurfaceScreen screen(library, w, h, format);
+      screen.Present(list);
+      int exact = 0, mixed = 0, wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        const auto [row, down] = span(y, place.y, place.h, 200);
+        for (int x = place.x; x < place.x + place.w; ++x) {
+          const auto [column, across] = span(x, place.x, place.w, 356);
+          // Red where the image's column and row (from the top) add up to an even number.
+          const bool redFirst = (column + row) % 2 == 0;
+          const double blueShare = across + down - 2 * across * down;  // crossings flip the colour
+          const double red = 255 * (redFirst ? 1 - blueShare : blueShare);
+          const SDL_Color got = screen.PixelAt(x, y);
+          const bool inside = across == 0 && down == 0;
+          // Through the renderer: pixels within one output pixel of an edge may mix.
+          const bool nearEdge = !inside || span(x - 1, place.x, place.w, 356).first != column ||
+                                span(x + 1, place.x, place.w, 356).first != column ||
+                                span(y - 1, place.y, place.h, 200).first != row ||
+                                span(y + 1, place.y, place.h, 200).first != row;
+          const double tolerance = direct ? 1.5 : (nearEdge ? 256 : 0.5);
+          const bool ok = std::fabs(got.r - red) <= tolerance && got.g == 0 &&
+                          std::abs(got.r + got.b - 255) <= (direct ? 2 : 3);
+          if (!ok && wrong++ < 3)
+            ADD_FAILURE() << "pixel " << x << "," << y << ": " << Describe(got) << " where red "
+                          << red << " was due";
+          (inside ? exact : mixed) += 1;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // The pixels an edge crosses: at most one a column and a row of the image's.
+      EXPECT_GT(exact, 0);
+      EXPECT_LE(mixed, place.w * place.h - (place.w - 356) * (place.h - 200));
+    }
 }
 
 // An outlined label (its text's copies in the outline's colour around it, then the text) comes

@@ -1,0 +1,105 @@
+#include "engine/render/Enlarge.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace engine::render {
+
+std::vector<Coverage> CoverAxis(int imageSize, int placeOffset, int placeSize, int outputSize) {
+  std::vector<Coverage> out(static_cast<size_t>(std::max(outputSize, 0)));
+  if (imageSize <= 0 || placeSize < imageSize) return out;
+  // In units of 1/placeSize of an image pixel, output pixel i covers [i n, (i + 1) n) of the
+  // image's n pixels: never more than one edge between two of them.
+  const int64_t n = imageSize, m = placeSize;
+  for (int i = 0; i < outputSize; ++i) {
+    const int64_t local = i - placeOffset;
+    if (local < 0 || local >= m) continue;
+    const int64_t start = local * n, end = start + n;
+    Coverage& c = out[static_cast<size_t>(i)];
+    c.first = static_cast<int>(start / m);
+    const int64_t edge = (c.first + 1) * m;
+    if (end <= edge) continue;
+    const int64_t share = ((end - edge) * 256 + n / 2) / n;
+    if (share >= 256) {
+      ++c.first;
+    } else {
+      c.next = static_cast<int>(share);
+    }
+  }
+  return out;
+}
+
+void Enlarger::Place(int imageW, int imageH, int x, int y, int w, int h, int outputW, int outputH) {
+  if (imageW == imageW_ && imageH == imageH_ && x == x_ && y == y_ && w == w_ && h == h_ &&
+      outputW == outputW_ && outputH == outputH_)
+    return;
+  imageW_ = imageW;
+  imageH_ = imageH;
+  x_ = x;
+  y_ = y;
+  w_ = w;
+  h_ = h;
+  outputW_ = outputW;
+  outputH_ = outputH;
+  columns_ = CoverAxis(imageW, x, w, outputW);
+  rows_ = CoverAxis(imageH, y, h, outputH);
+  from_ = std::clamp(x, 0, outputW);
+  to_ = std::clamp(x + w, from_, outputW);
+  for (auto& wide : wide_) wide.assign(static_cast<size_t>(outputW), 0);
+}
+
+const uint32_t* Enlarger::Row(const uint32_t* image, int y, uint32_t keep) {
+  // An output row needs image rows y and y + 1 at most, which never share a slot.
+  const int slot = y & 1;
+  std::vector<uint32_t>& wide = wide_[slot];
+  if (wideRow_[slot] == y) return wide.data();
+  wideRow_[slot] = y;
+  const uint32_t* from = image + static_cast<size_t>(y) * static_cast<size_t>(imageW_);
+  for (int x = from_; x < to_; ++x) {
+    const Coverage c = columns_[static_cast<size_t>(x)];
+    const uint32_t p = from[c.first];
+    wide[static_cast<size_t>(x)] =
+        (c.next == 0 ? p : Mix(p, from[c.first + 1], static_cast<uint32_t>(c.next))) & keep;
+  }
+  return wide.data();
+}
+
+void Enlarger::Draw(const uint32_t* image, const EnlargeTarget& to, const uint32_t* bars,
+                    uint32_t keep) {
+  wideRow_[0] = wideRow_[1] = -1;
+  auto row = [&](int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(to.pixels) +
+                                       static_cast<ptrdiff_t>(y) * to.pitch);
+  };
+  const int w = outputW_;
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < outputH_; ++y) {
+    uint32_t* line = row(y);
+    const Coverage r = rows_[static_cast<size_t>(y)];
+    if (r.first < 0) {
+      std::fill_n(line, w, y < y_ ? bars[0] : bars[imageH_ - 1]);
+      continue;
+    }
+    // Most rows lie wholly inside one image row, as the row above did.
+    if (y > 0 && r.next == 0 && rows_[static_cast<size_t>(y) - 1] == r) {
+      std::memcpy(line, row(y - 1), rowBytes);
+      continue;
+    }
+    const auto share = static_cast<uint32_t>(r.next);
+    const uint32_t bar =
+        (share == 0 ? bars[r.first] : Mix(bars[r.first], bars[r.first + 1], share)) & keep;
+    std::fill_n(line, from_, bar);
+    std::fill(line + to_, line + w, bar);
+    const uint32_t* top = Row(image, r.first, keep);
+    if (share == 0) {
+      std::copy(top + from_, top + to_, line + from_);
+      continue;
+    }
+    const uint32_t* below = Row(image, r.first + 1, keep);
+    for (int x = from_; x < to_; ++x)
+      line[x] = top[x] == below[x] ? top[x] : Mix(top[x], below[x], share);
+  }
+}
+
+}  // namespace engine::render
