@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/KeyRouter.h"
 #include "flow/SaveData.h"
 #include "player/Player.h"
 
@@ -83,6 +84,7 @@ void CanvasManager::Start() {
     levelText->text = "MOUNTAIN " + scene;
   }
   LayOutButtons();
+  ShowTouchButtons();
 }
 
 namespace {
@@ -128,7 +130,17 @@ void CanvasManager::LayOutButtons() {
   Place(pauseR.get(), {76.7f, 76.7f}, {-71.0f, -66.0f});
 }
 
+// Hidden once a key or a pad's button is pressed, back at the first touch (which a hidden button
+// takes as a shown one does), from scene to scene: as the focus corners are.
+void CanvasManager::ShowTouchButtons() {
+  const bool shown = !engine::ui::FocusShown(world());
+  for (const Rect& picture : {leftDirImg, rightDirImg, jumpImg, hitImg})
+    if (auto* image = picture ? picture->object().Get<engine::ui::Image>() : nullptr)
+      image->enabled = shown;
+}
+
 void CanvasManager::Update() {
+  ShowTouchButtons();
   if (Player::life == 1) {
     if (life0) life0->enabled = true;
     if (life1) life1->enabled = true;

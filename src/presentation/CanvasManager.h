@@ -1,6 +1,7 @@
 #pragma once
 // The heads-up display of a level: the mountain label, the marks of tries, the touch buttons, pause
 // and the sound switch. It owns two process-wide values and the touch commands the climber reads.
+// The touch buttons show only to a player who plays by touch; the pause button always shows.
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,8 @@ class CanvasManager : public engine::Behaviour {
   bool MayPause() const;
   // The pause button full and live when pausing is allowed, dimmed and dead when it is refused.
   void ShowPauseAllowed(bool allowed);
+  // The four touch buttons' pictures, shown to a player who plays by touch (see the definition).
+  void ShowTouchButtons();
   // The sound switch's pictures for sound on or off.
   void ShowSoundSwitch(bool on);
   int32_t shownScore_ = 0;  // what scoreText shows

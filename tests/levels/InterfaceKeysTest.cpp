@@ -9,6 +9,8 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Key.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/ButtonRouter.h"
 #include "engine/ui/KeyRouter.h"
 #include "engine/ui/RectTransform.h"
@@ -197,6 +199,56 @@ TEST_F(InterfaceKeys, AGameWorkedByKeysShowsTheFocusOfTheNextSceneAtOnce) {
     ASSERT_TRUE(Only<game::CanvasManager>().paused);
     EXPECT_EQ(Shown("Canvas/PausePanel/Focus"), byKeys) << (byKeys ? "by keys" : "by touch");
     EXPECT_EQ(FocusedName("Canvas/PausePanel"), "ResumeButton");
+  }
+}
+
+TEST_F(InterfaceKeys, TheTouchButtonsHideOnceAKeyIsUsedAndComeBackAtTheFirstTouch) {
+  const char* touchButtons[] = {"LeftButton", "RightButton", "JumpButton", "HitButton"};
+  auto shownButtons = [&] {
+    int n = 0;
+    for (const char* b : touchButtons)
+      n += Get<engine::ui::Image>(std::string("Canvas/") + b + "/Picture").enabled;
+    return n;
+  };
+  auto pauseShown = [&] { return Get<engine::ui::Image>("Canvas/PauseButton").enabled; };
+  auto drawnPictures = [&] {
+    int n = 0;
+    for (const auto& d : engine::render::BuildDrawList(world(), *sprites, 0).ui)
+      n += d.image && d.image->name.rfind("Button", 0) == 0;
+    return n;
+  };
+  Open("1");
+  Frame();
+  EXPECT_EQ(shownButtons(), 4);
+  EXPECT_EQ(drawnPictures(), 5);  // the four and pause
+  Press(Key::Right);
+  EXPECT_EQ(shownButtons(), 0);
+  EXPECT_TRUE(pauseShown());
+  EXPECT_EQ(drawnPictures(), 1);
+  // The first touch, on the hidden left button, brings them back and walks the climber left.
+  auto& hud = Only<game::CanvasManager>();
+  const Rect left = CanvasRect("Canvas/LeftButton");
+  input.touches.push_back(
+      {0, {left.x + left.w / 2, left.y + left.h / 2}, engine::input::Phase::Began});
+  Frame();
+  EXPECT_EQ(shownButtons(), 4);
+  EXPECT_EQ(hud.direction, -1);
+  input.touches.push_back(
+      {0, {left.x + left.w / 2, left.y + left.h / 2}, engine::input::Phase::Ended});
+  Frame();
+  EXPECT_EQ(hud.direction, 0);
+  // A level started by keys shows none from its first frame; one started by touch shows them.
+  for (const bool byKeys : {true, false}) {
+    Open("Entry");
+    Frame();
+    if (byKeys)
+      Press(Key::Enter);
+    else
+      Tap("Canvas/PlayButton");
+    ASSERT_EQ(Scene(), "1");
+    Frame();
+    EXPECT_EQ(shownButtons(), byKeys ? 0 : 4) << (byKeys ? "by keys" : "by touch");
+    EXPECT_TRUE(pauseShown());
   }
 }
 

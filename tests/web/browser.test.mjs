@@ -86,6 +86,19 @@ test('the page plays level 1 by touch at a phone\'s size, goes quiet when put aw
     fs.mkdirSync(shots, { recursive: true });
     await page.screenshot({ path: path.join(shots, 'phone-level1.png') });
 
+    // A key hides the touch buttons (the pause button stays); the first touch brings them back.
+    const picture = (d, b) => object(d, `Canvas/${b}/Picture`).components.Image.enabled;
+    const touchButtons = ['LeftButton', 'RightButton', 'JumpButton', 'HitButton'];
+    const shownAs = (d, shown) =>
+      touchButtons.every((b) => picture(d, b) === shown) &&
+      object(d, 'Canvas/PauseButton').components.Image.enabled;
+    assert.ok(shownAs(await look(page, 'frostpeakDump()'), true));
+    await page.keyboard.press('ArrowLeft');
+    await until(page, 'the touch buttons hidden by a key', (d) => shownAs(d, false));
+    await send('touchStart', [[0, { x: phone.width / 2, y: phone.height / 2 }]]);
+    await send('touchEnd', []);
+    await until(page, 'the touch buttons back at a touch', (d) => shownAs(d, true));
+
     // Another tab in front hides the page: at once the sound stops and the level pauses. Back,
     // the sound runs again and the pause waits for the player, as after a lost focus.
     const paused = (d) => object(d, 'Canvas').components.CanvasManager.paused;
