@@ -59,20 +59,24 @@ struct HudLayout : ::testing::Test, testsupport::HeadlessGame {
     return OnCanvas(engine::render::WorldBounds(*frame, placement.Apply({0, 0, 0}).xy(),
                                                 placement.LossyScale().xy()));
   }
-  // What a label's letters cover (not the whole of its rectangle).
-  Rect TextOnCanvas(const std::string& path) {
+  // What a label covers: its letters, and its plate where it has one.
+  Rect LabelOnCanvas(const std::string& path) {
     const auto& label = Get<engine::ui::TextLabel>(path);
     const engine::render::SpriteSheet* font = sprites->FindSheet("font");
     EXPECT_NE(font, nullptr);
+    const Rect rect = CanvasRect(path);
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const auto& g :
-         engine::render::LayoutText(*font, label.text, label.fontSize, CanvasRect(path),
-                                    engine::render::TextAlignment::Left)) {
-      x0 = std::min(x0, g.rect.x);
-      y0 = std::min(y0, g.rect.y);
-      x1 = std::max(x1, g.rect.MaxX());
-      y1 = std::max(y1, g.rect.MaxY());
-    }
+    auto add = [&](const Rect& r) {
+      x0 = std::min(x0, r.x);
+      y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.MaxX());
+      y1 = std::max(y1, r.MaxY());
+    };
+    for (const auto& g : engine::render::LayoutText(*font, label.text, label.fontSize, rect,
+                                                    engine::render::TextAlignment::Left))
+      add(g.rect);
+    if (const auto* plate = label.object().Get<engine::ui::Image>(); plate && plate->enabled)
+      add(rect);
     return x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
   }
 };
@@ -108,8 +112,8 @@ TEST_F(HudLayout, LabelsSignsTimerAndButtonsKeepClearOfEachOtherOnEveryScreen) {
         std::string what;
         Rect at;
       };
-      const std::vector<Named> labels = {{"mountain label", TextOnCanvas("Canvas/LevelText")},
-                                         {"score", TextOnCanvas("Canvas/Score")},
+      const std::vector<Named> labels = {{"mountain label", LabelOnCanvas("Canvas/LevelText")},
+                                         {"score", LabelOnCanvas("Canvas/Score")},
                                          {"first mark", CanvasRect("Canvas/Lives/Life0")},
                                          {"second mark", CanvasRect("Canvas/Lives/Life1")}};
       const Named timer{"timer", SpriteOnCanvas(Find("Main Camera/TimerPlate"))};
