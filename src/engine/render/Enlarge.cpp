@@ -42,38 +42,50 @@ void Enlarger::Place(int imageW, int imageH, int x, int y, int w, int h, int out
   h_ = h;
   outputW_ = outputW;
   outputH_ = outputH;
-  columns_ = CoverAxis(imageW, x, w, outputW);
+  columns_.clear();
+  for (const Coverage& c : CoverAxis(imageW, x, w, outputW)) {
+    if (c.first < 0) continue;
+    if (!columns_.empty() && columns_.back().c == c && c.next == 0)
+      ++columns_.back().length;
+    else
+      columns_.push_back({c, 1});
+  }
   rows_ = CoverAxis(imageH, y, h, outputH);
   from_ = std::clamp(x, 0, outputW);
   to_ = std::clamp(x + w, from_, outputW);
-  for (auto& wide : wide_) wide.assign(static_cast<size_t>(outputW), 0);
+  mixed_.assign(static_cast<size_t>(imageW), 0);
+  across_.assign(static_cast<size_t>(to_ - from_ + kRunStore), 0);
 }
 
-const uint32_t* Enlarger::Row(const uint32_t* image, int y, uint32_t keep) {
-  // An output row needs image rows y and y + 1 at most, which never share a slot.
-  const int slot = y & 1;
-  std::vector<uint32_t>& wide = wide_[slot];
-  if (wideRow_[slot] == y) return wide.data();
-  wideRow_[slot] = y;
-  const uint32_t* from = image + static_cast<size_t>(y) * static_cast<size_t>(imageW_);
-  for (int x = from_; x < to_; ++x) {
-    const Coverage c = columns_[static_cast<size_t>(x)];
-    const uint32_t p = from[c.first];
-    wide[static_cast<size_t>(x)] =
-        (c.next == 0 ? p : Mix(p, from[c.first + 1], static_cast<uint32_t>(c.next))) & keep;
+void Enlarger::Across(const uint32_t* line, uint32_t* to, uint32_t keep) const {
+  for (const Run& run : columns_) {
+    const uint32_t p = line[run.c.first] & keep;
+    if (run.c.next != 0) {
+      *to++ = Mix(p, line[run.c.first + 1] & keep, static_cast<uint32_t>(run.c.next));
+      continue;
+    }
+    // A run is a few pixels long: eight are written at once (the buffer has room past its end)
+    // and the next run writes over what lies past this one.
+    if (run.length <= kRunStore) {
+      for (int k = 0; k < kRunStore; ++k) to[k] = p;
+      to += run.length;
+    } else {
+      to = std::fill_n(to, run.length, p);
+    }
   }
-  return wide.data();
 }
 
 void Enlarger::Draw(const uint32_t* image, const EnlargeTarget& to, const uint32_t* bars,
                     uint32_t keep) {
-  wideRow_[0] = wideRow_[1] = -1;
   auto row = [&](int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(to.pixels) +
                                        static_cast<ptrdiff_t>(y) * to.pitch);
   };
   const int w = outputW_;
   const size_t rowBytes = static_cast<size_t>(w) * 4;
+  const auto imageRow = [&](int y) {
+    return image + static_cast<size_t>(y) * static_cast<size_t>(imageW_);
+  };
   for (int y = 0; y < outputH_; ++y) {
     uint32_t* line = row(y);
     const Coverage r = rows_[static_cast<size_t>(y)];
@@ -91,14 +103,17 @@ void Enlarger::Draw(const uint32_t* image, const EnlargeTarget& to, const uint32
         (share == 0 ? bars[r.first] : Mix(bars[r.first], bars[r.first + 1], share)) & keep;
     std::fill_n(line, from_, bar);
     std::fill(line + to_, line + w, bar);
-    const uint32_t* top = Row(image, r.first, keep);
-    if (share == 0) {
-      std::copy(top + from_, top + to_, line + from_);
-      continue;
+    const uint32_t* source = imageRow(r.first);
+    // A row an edge crosses: the two image rows mixed first, then enlarged across as one.
+    if (share != 0) {
+      const uint32_t* below = imageRow(r.first + 1);
+      for (int x = 0; x < imageW_; ++x)
+        mixed_[static_cast<size_t>(x)] =
+            source[x] == below[x] ? source[x] : Mix(source[x], below[x], share);
+      source = mixed_.data();
     }
-    const uint32_t* below = Row(image, r.first + 1, keep);
-    for (int x = from_; x < to_; ++x)
-      line[x] = top[x] == below[x] ? top[x] : Mix(top[x], below[x], share);
+    Across(source, across_.data(), keep);
+    std::copy(across_.begin(), across_.begin() + (to_ - from_), line + from_);
   }
 }
 

@@ -38,14 +38,22 @@ class Enlarger {
   void Draw(const uint32_t* image, const EnlargeTarget& to, const uint32_t* bars, uint32_t keep);
 
  private:
-  const uint32_t* Row(const uint32_t* image, int y, uint32_t keep);
+  // One line of the image (imageW_ pixels) enlarged across the output's columns of the image.
+  void Across(const uint32_t* line, uint32_t* to, uint32_t keep) const;
 
   int imageW_ = 0, imageH_ = 0, x_ = 0, y_ = 0, w_ = 0, h_ = 0, outputW_ = 0, outputH_ = 0;
-  std::vector<Coverage> columns_, rows_;
-  int from_ = 0, to_ = 0;  // the output columns the image covers
-  // Two image rows enlarged across: the one an output row starts in and the next.
-  std::vector<uint32_t> wide_[2];
-  int wideRow_[2] = {-1, -1};
+  std::vector<Coverage> rows_;
+  // The image's columns across the output, as runs of output pixels of one coverage: a run of
+  // pixels wholly inside each, then, where an edge crosses one, that single pixel.
+  struct Run {
+    Coverage c;
+    int length = 0;
+  };
+  std::vector<Run> columns_;
+  int from_ = 0, to_ = 0;        // the output columns the image covers
+  std::vector<uint32_t> mixed_;  // two image rows mixed, for an output row an edge crosses
+  static constexpr int kRunStore = 8;
+  std::vector<uint32_t> across_;  // an image row enlarged across, with room for a run's store
 };
 
 // a and b mixed, `share` of 256 of b, every 8-bit channel rounded.

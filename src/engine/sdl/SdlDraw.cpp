@@ -194,8 +194,12 @@ void SdlDraw::StretchWorld(const SDL_Rect& dest) {
   using render::kWorldTargetWidth;
   const bool whole = dest.w % kWorldTargetWidth == 0 && dest.h % kWorldTargetHeight == 0 &&
                      dest.w / kWorldTargetWidth == dest.h / kWorldTargetHeight;
-  int step = static_cast<int>(std::ceil(std::max(static_cast<float>(dest.w) / kWorldTargetWidth,
-                                                 static_cast<float>(dest.h) / kWorldTargetHeight)));
+  // The whole step below the factor when the smooth step up from it stays within a third of a
+  // pixel (from 3x on), else the one above: as sharp, and the image of the step, which a phone at
+  // three device pixels to the point fills every frame, a third smaller.
+  const float factor = std::max(static_cast<float>(dest.w) / kWorldTargetWidth,
+                                static_cast<float>(dest.h) / kWorldTargetHeight);
+  int step = static_cast<int>(factor >= 3 ? std::floor(factor) : std::ceil(factor));
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)

@@ -40,8 +40,8 @@ class SdlDraw {
   // image goes, in the target's pixels) and carried across the target's whole width.
   void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output);
   // The world image drawn over `dest` by the renderer: a whole enlargement as it is, any other
-  // first by the whole step just above it into an image of its own, then smoothly down to its
-  // place; a shrink smoothly.
+  // first by a whole step next to it into an image of its own, then smoothly to its place; a
+  // shrink smoothly.
   void StretchWorld(const SDL_Rect& dest);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);

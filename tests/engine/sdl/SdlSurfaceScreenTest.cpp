@@ -215,8 +215,8 @@ TEST_F(SdlSurfaceScreenTest, FillsTheOutputsHeightOrWidthWithSkyBarsAndSkipsText
 // the world's pixels stay sharp: an output pixel wholly inside one of the world image's pixels
 // has its colour exactly, and one that a pixel's edge crosses mixes the two sides by the share of
 // it each covers. A board of red and blue world pixels is the hardest case. Drawn by the renderer
-// (on a surface the direct path does not take), the whole step above and the smooth step down
-// give the same but within one output pixel of an edge, where the two sides may mix.
+// (on a surface the direct path does not take), a whole step (2x, and 3x) and the smooth step
+// give the same but within one and a half output pixels of an edge, where the two sides may mix.
 TEST_F(SdlSurfaceScreenTest, AnEnlargementByAnyFactorKeepsTheWorldsPixelsSharp) {
   SDL_Surface* board = NewImage(2, 2);
   Fill(board, 0, 0, 1, 1, kRed);
@@ -242,6 +242,13 @@ TEST_F(SdlSurfaceScreenTest, AnEnlargementByAnyFactorKeepsTheWorldsPixelsSharp) 
     const double next = to > edge + 1e-9 ? (to - edge) / (to - from) : 0;
     return std::pair<int, double>{first, next};
   };
+  // How far the middle of output pixel i lies from the nearest edge of the image's pixels, in
+  // output pixels.
+  auto fromEdge = [](int i, int offset, int placeSize, int imageSize) {
+    const double at = (i - offset + 0.5) * double(imageSize) / placeSize;
+    const double part = at - std::floor(at);
+    return std::min(part, 1 - part) * placeSize / imageSize;
+  };
   const struct {
     int w, h;
     SDL_Rect place;
@@ -264,11 +271,10 @@ TEST_F(SdlSurfaceScreenTest, AnEnlargementByAnyFactorKeepsTheWorldsPixelsSharp) 
           const double red = 255 * (redFirst ? 1 - blueShare : blueShare);
           const SDL_Color got = screen.PixelAt(x, y);
           const bool inside = across == 0 && down == 0;
-          // Through the renderer: pixels within one output pixel of an edge may mix.
-          const bool nearEdge = !inside || span(x - 1, place.x, place.w, 356).first != column ||
-                                span(x + 1, place.x, place.w, 356).first != column ||
-                                span(y - 1, place.y, place.h, 200).first != row ||
-                                span(y + 1, place.y, place.h, 200).first != row;
+          // Through the renderer: pixels whose middle lies within one and a half output pixels
+          // of an edge may mix.
+          const bool nearEdge =
+              fromEdge(x, place.x, place.w, 356) < 1.5 || fromEdge(y, place.y, place.h, 200) < 1.5;
           const double tolerance = direct ? 1.5 : (nearEdge ? 256 : 0.5);
           const bool ok = std::fabs(got.r - red) <= tolerance && got.g == 0 &&
                           std::abs(got.r + got.b - 255) <= (direct ? 2 : 3);
