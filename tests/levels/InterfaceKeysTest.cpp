@@ -241,10 +241,12 @@ TEST_F(InterfaceKeys, TheTouchButtonsHideOnceAKeyIsUsedAndComeBackAtTheFirstTouc
   for (const bool byKeys : {true, false}) {
     Open("Entry");
     Frame();
-    if (byKeys)
+    if (byKeys) {
+      Press(Key::Enter);  // shows the focus on PLAY
       Press(Key::Enter);
-    else
+    } else {
       Tap("Canvas/PlayButton");
+    }
     ASSERT_EQ(Scene(), "1");
     Frame();
     EXPECT_EQ(shownButtons(), byKeys ? 0 : 4) << (byKeys ? "by keys" : "by touch");
