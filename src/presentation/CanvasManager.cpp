@@ -220,7 +220,8 @@ void CanvasManager::ShowPauseAllowed(bool allowed) {
   if (!button) return;
   // A refused pause shows on the button, dimmed, and the button takes no press (nor its click).
   if (auto* b = button->Get<engine::ui::Button>()) b->interactable = allowed;
-  if (auto* image = button->Get<engine::ui::Image>()) image->color.a = allowed ? 1.0f : kRefusedAlpha;
+  if (auto* image = button->Get<engine::ui::Image>())
+    image->color.a = allowed ? 1.0f : kRefusedAlpha;
 }
 
 void CanvasManager::Pause() {

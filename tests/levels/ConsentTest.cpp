@@ -27,8 +27,7 @@ struct Consent : ::testing::Test, testsupport::HeadlessGame {
 
   // A finger down on the middle of `path`, and up again the next frame.
   void Tap(const std::string& path) {
-    const engine::Rect r =
-        Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
+    const engine::Rect r = Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
     const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
     input.touches.push_back({0, at, engine::input::Phase::Began});
     Frame();

@@ -54,7 +54,8 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
   runs.SetLogToStderr(false);
   // The test level is played from a save at another level, as the menu's practice button does.
   const bool practice = level == 31;
-  const game::GameData start = practice ? game::GameData{3, 1000, 500} : game::GameData{level, 0, 0};
+  const game::GameData start =
+      practice ? game::GameData{3, 1000, 500} : game::GameData{level, 0, 0};
   runs.Begin(1, &start);
   engine::input::ScriptedInput input(text.str(), file);
 

@@ -59,8 +59,8 @@ std::string ReadFile(const std::string& path) {
 // What the child tells the parent after each frame it has played.
 struct Report {
   int frame = 0;
-  int won = 0;     // the level is won (the record written) as of this frame
-  int tally = 0;   // the tally scene is the active one
+  int won = 0;    // the level is won (the record written) as of this frame
+  int tally = 0;  // the tally scene is the active one
 };
 
 // Plays `run` on level 1 from kBefore in a fresh `dir`, writing a Report to `out` after every
@@ -204,10 +204,9 @@ int main(int argc, char** argv) {
       ++tookWin;
       winFrameTookWin += target == w.won;
     } else {
-      std::printf(
-          "fp-kill-wins: a kill in frame %d of %s left %s, neither %s nor %s (in %s)\n", target,
-          runs[which].c_str(), Text(now).c_str(), Text(kBefore).c_str(), Text(w.record).c_str(),
-          dir.c_str());
+      std::printf("fp-kill-wins: a kill in frame %d of %s left %s, neither %s nor %s (in %s)\n",
+                  target, runs[which].c_str(), Text(now).c_str(), Text(kBefore).c_str(),
+                  Text(w.record).c_str(), dir.c_str());
       return 1;
     }
   }
