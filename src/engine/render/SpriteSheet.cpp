@@ -83,6 +83,14 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& name,
         frame.pixelsPerUnit = sheet->pixelsPerUnit_;
         sheet->frames_.emplace(frameName, frame);
       }
+      // A font's glyphs by their code point, from their names ("g65": 'A').
+      for (const auto& [frameName, frame] : sheet->frames_) {
+        const bool number = frameName.size() >= 2 && frameName.size() <= 8 && frameName[0] == 'g' &&
+                            frameName.find_first_not_of("0123456789", 1) == std::string::npos &&
+                            (frameName[1] != '0' || frameName.size() == 2);
+        if (!number) continue;
+        sheet->glyphs_.emplace(static_cast<char32_t>(std::stoul(frameName.substr(1))), &frame);
+      }
     }
 
     if (doc.contains("animations")) {
@@ -120,6 +128,11 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(const std::string& name,
 const SpriteFrame* SpriteSheet::FindFrame(const std::string& frame) const {
   auto it = frames_.find(frame);
   return it == frames_.end() ? nullptr : &it->second;
+}
+
+const SpriteFrame* SpriteSheet::FindGlyph(char32_t code) const {
+  auto it = glyphs_.find(code);
+  return it == glyphs_.end() ? nullptr : it->second;
 }
 
 const AnimationClip* SpriteSheet::FindClip(const std::string& clip) const {

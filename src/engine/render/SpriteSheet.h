@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,6 +60,9 @@ class SpriteSheet {
   int LetterSpacing() const { return letterSpacing_; }
 
   const SpriteFrame* FindFrame(const std::string& frame) const;
+  // A bitmap font's glyph for a code point: the frame named "g" and its number, found without
+  // making that name (text is laid out anew in every frame it is drawn).
+  const SpriteFrame* FindGlyph(char32_t code) const;
   const AnimationClip* FindClip(const std::string& clip) const;
   const std::map<std::string, SpriteFrame>& Frames() const { return frames_; }
   const std::map<std::string, AnimationClip>& Clips() const { return clips_; }
@@ -73,6 +77,7 @@ class SpriteSheet {
   int letterSpacing_ = 0;
   std::map<std::string, SpriteFrame> frames_;
   std::map<std::string, AnimationClip> clips_;
+  std::unordered_map<char32_t, const SpriteFrame*> glyphs_;
 };
 
 }  // namespace engine::render

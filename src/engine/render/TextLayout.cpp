@@ -56,7 +56,7 @@ std::u32string DecodeUtf8(const std::string& text) {
 }
 
 const SpriteFrame* GlyphFor(const SpriteSheet& font, char32_t code) {
-  auto find = [&](char32_t c) { return font.FindFrame("g" + std::to_string(c)); };
+  auto find = [&](char32_t c) { return font.FindGlyph(c); };
   if (const auto* glyph = find(code)) return glyph;
   if (code == U' ') return nullptr;
   if (code >= U'a' && code <= U'z') {

@@ -49,11 +49,7 @@ SDL_FRect ToSdl(const render::PixelRect& r) {
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, SdlTextures& textures,
                  const render::SpriteLibrary& sprites)
-    : renderer_(renderer), textures_(textures), sprites_(sprites) {
-  SDL_RendererInfo info{};
-  hardware_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-              (info.flags & SDL_RENDERER_ACCELERATED) && !(info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer), textures_(textures), sprites_(sprites) {}
 
 SdlDraw::~SdlDraw() {
   DropLabels(false);
@@ -133,14 +129,30 @@ void SdlDraw::Draw(const render::DrawList& list) {
   DrawUis(list, 0, output);
 }
 
+void SdlDraw::Fill(const SDL_FRect& rect, const Color& c) {
+  // Where the sheets share one texture, a tinted copy of its white pixel, which joins the copies
+  // around it in one draw call; blended, it gives an opaque colour's own pixels.
+  if (textures_.OneTexture()) {
+    const SdlTextures::Region white = textures_.White();
+    if (white.texture) {
+      Tint(white.texture, c);
+      SDL_RenderCopyF(renderer_, white.texture, &white.rect, &rect);
+      return;
+    }
+  }
+  // A solid fill covers what is under it: no blending to work out.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  auto fill = [&](const Color& c, const SDL_FRect* r) {
+  auto fill = [&](Color c, const SDL_FRect* r) {
+    c.a = 1;
+    if (r) return Fill(*r, c);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
-    if (r)
-      SDL_RenderFillRectF(renderer_, r);
-    else
-      SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_);
   };
   const int bands = render::SkyBandCount(list);
   if (bands == 1) return fill(list.clear, nullptr);
@@ -257,10 +269,11 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
 }
 
 bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
-  // A hardware renderer draws the glyphs straight from the font's place in the atlas: with the
-  // copies around them, one draw call, where a label's own image would be a call of its own and,
-  // each time the label changes, a render target (which a browser waits on the GPU for).
-  if (hardware_) return false;
+  // Where the sheets share one texture (a hardware renderer), the glyphs go straight from the
+  // font's place in it: with the copies around them, one draw call, where a label's own image
+  // would be a call of its own and, each time the label changes, a render target (which a
+  // browser waits on the GPU for).
+  if (textures_.OneTexture()) return false;
   const render::SpriteSheet* font = sprites_.FindSheet("font");
   if (!font || list.ui[first].text.empty() || !FontIsCutOut(*font)) return false;
   // With every pixel of the font either clear or solid, and every copy solid, each pixel of the
@@ -442,13 +455,7 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
   const auto fit = render::FitCanvas(output);
   switch (ui.kind) {
     case render::UiKind::Solid: {
-      const SDL_FRect rect = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
-      // A solid fill covers what is under it: no blending to work out.
-      SDL_SetRenderDrawBlendMode(renderer_,
-                                 ui.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Channel(ui.color.r), Channel(ui.color.g),
-                             Channel(ui.color.b), Channel(ui.color.a));
-      SDL_RenderFillRectF(renderer_, &rect);
+      Fill(ToSdl(render::CanvasToOutput(ui.rect, fit, output)), ui.color);
       break;
     }
     case render::UiKind::Image: {

@@ -44,11 +44,13 @@ class SdlDraw {
   // shrink smoothly.
   void StretchWorld(const SDL_Rect& dest);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
+  // Fills the rectangle with the colour, blended by its alpha.
+  void Fill(const SDL_FRect& rect, const Color& color);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
   // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
-  // drawing nothing, when the label cannot be drawn that way with the same pixels or a hardware
-  // renderer is better off without it.
+  // drawing nothing, when the label cannot be drawn that way with the same pixels or the sheets
+  // share one texture (see the definition).
   bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize);
   // Blends an image stretched over `dest` straight into the output surface; false, drawing
   // nothing, when the renderer would not draw it that way (see the definition).
@@ -86,7 +88,6 @@ class SdlDraw {
   std::vector<Label> labels_;
   std::vector<Stretched> stretched_;
   SDL_Surface* output_ = nullptr;
-  bool hardware_ = false;  // a hardware renderer (see DrawLabel)
   std::vector<Uint32> worldPixels_;
   std::vector<Uint32> skyRows_;  // the sky beside each row of the world image, in output pixels
   const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha

@@ -7,7 +7,7 @@
 namespace engine::sdl {
 
 SdlSurfaceScreen::SdlSurfaceScreen(const render::SpriteLibrary& sprites, int width, int height,
-                                   Uint32 format) {
+                                   Uint32 format, bool oneTexture) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
   if (!surface_) throw std::runtime_error(std::string("cannot create surface: ") + SDL_GetError());
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -15,7 +15,7 @@ SdlSurfaceScreen::SdlSurfaceScreen(const render::SpriteLibrary& sprites, int wid
     SDL_FreeSurface(surface_);
     throw std::runtime_error(std::string("cannot create software renderer: ") + SDL_GetError());
   }
-  textures_ = std::make_unique<SdlTextures>(renderer_);
+  textures_ = std::make_unique<SdlTextures>(renderer_, oneTexture);
   draw_ = std::make_unique<SdlDraw>(renderer_, *textures_, sprites);
   draw_->SetOutputSurface(surface_);
 }

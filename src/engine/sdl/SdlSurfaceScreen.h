@@ -15,9 +15,11 @@ namespace engine::sdl {
 class SdlSurfaceScreen : public render::Screen {
  public:
   // `format`: the surface's pixel format (32-bit ARGB, the world image's own, unless a test asks
-  // for a window's).
+  // for a window's). `oneTexture`: the sheets in one texture, as a hardware renderer has them
+  // (SdlTextures), for a test that they draw the same pixels.
   explicit SdlSurfaceScreen(const render::SpriteLibrary& sprites, int width = 1068,
-                            int height = 600, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+                            int height = 600, Uint32 format = SDL_PIXELFORMAT_ARGB8888,
+                            bool oneTexture = false);
   ~SdlSurfaceScreen() override;
   SdlSurfaceScreen(const SdlSurfaceScreen&) = delete;
   SdlSurfaceScreen& operator=(const SdlSurfaceScreen&) = delete;

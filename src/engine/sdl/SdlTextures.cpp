@@ -35,12 +35,23 @@ Uint32* PixelAt(SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+namespace {
+
+bool Hardware(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  useAtlas_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-              (info.flags & SDL_RENDERER_ACCELERATED) && !(info.flags & SDL_RENDERER_SOFTWARE);
-  if (useAtlas_) {
-    atlasSize_ = kAtlasSize;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+         !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer) : SdlTextures(renderer, Hardware(renderer)) {}
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer, bool oneTexture)
+    : renderer_(renderer), useAtlas_(oneTexture) {
+  SDL_RendererInfo info{};
+  atlasSize_ = kAtlasSize;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) atlasSize_ = std::min(atlasSize_, info.max_texture_width);
     if (info.max_texture_height > 0) atlasSize_ = std::min(atlasSize_, info.max_texture_height);
   }
@@ -63,6 +74,8 @@ void SdlTextures::Clear() {
   sheets_.clear();
   if (atlas_) SDL_DestroyTexture(atlas_);
   atlas_ = nullptr;
+  white_ = {};
+  whiteTried_ = false;
   shelfX_ = shelfY_ = shelfH_ = 0;
 }
 
@@ -120,6 +133,17 @@ SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
     throw;
   }
   return sheets_.emplace(sheet.ImagePath(), entry).first->second;
+}
+
+SdlTextures::Region SdlTextures::White() {
+  if (whiteTried_) return white_;
+  whiteTried_ = true;
+  // A block of three, so that the pixel in its middle has white all round whatever the sampling.
+  const std::vector<Uint32> block(9, 0xffffffffu);
+  SDL_Rect at{};
+  if (Place(3, 3, at) && SDL_UpdateTexture(atlas_, &at, block.data(), 3 * 4) == 0)
+    white_ = {atlas_, {at.x + 1, at.y + 1, 1, 1}};
+  return white_;
 }
 
 SdlTextures::Region SdlTextures::FrameRegion(const render::SpriteFrame& frame) {

@@ -17,7 +17,9 @@ namespace engine::sdl {
 
 class SdlTextures {
  public:
+  // The sheets share one texture on a hardware renderer; `oneTexture` decides it for any.
   explicit SdlTextures(SDL_Renderer* renderer);
+  SdlTextures(SDL_Renderer* renderer, bool oneTexture);
   ~SdlTextures();
   SdlTextures(const SdlTextures&) = delete;
   SdlTextures& operator=(const SdlTextures&) = delete;
@@ -36,6 +38,13 @@ class SdlTextures {
   // The size of the sprite's frame, holding only the pixels that fall where the mask frame is
   // opaque, for this placement of sprite and mask.
   Region MaskedRegion(const render::SpriteDraw& draw);
+
+  // Whether the sheets share one texture (while it has room).
+  bool OneTexture() const { return useAtlas_; }
+  // Where the sheets share one texture, one white pixel in it: a copy of it tinted fills a
+  // rectangle in the same draw call as the sprites around it, where a fill would be a call of its
+  // own. No texture elsewhere.
+  Region White();
 
   // Drops every texture (they are reloaded on next use).
   void Clear();
@@ -63,6 +72,8 @@ class SdlTextures {
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // rows of places: the next free one, its row's height
   std::map<std::string, Sheet> sheets_;       // by image path
   std::map<MaskKey, Region> masked_;
+  Region white_;
+  bool whiteTried_ = false;
 };
 
 }  // namespace engine::sdl
