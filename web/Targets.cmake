@@ -16,14 +16,15 @@ add_executable(frostpeak src/app/main.cpp $<TARGET_OBJECTS:fp_app>)
 target_link_libraries(frostpeak PRIVATE fp_all fp_app)
 set_target_properties(frostpeak PROPERTIES SUFFIX ".js")
 target_link_options(frostpeak PRIVATE ${FP_WEB_COMMON}
-  -sENVIRONMENT=web -lidbfs.js
+  -sENVIRONMENT=web -lidbfs.js "--js-library=${FP_WEB_DIR}/page-library.js"
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
   # Without the sources of the art, the sounds and the levels, as the desktop install.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.paint"
   "--exclude-file=*sound-src*" "--exclude-file=*/assets/art-src" "--exclude-file=*/assets/levels")
 # Packed again when any asset changes, not only when one comes or goes (the folder's own time).
 file(GLOB_RECURSE FP_PACKED_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_property(TARGET frostpeak APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets" ${FP_PACKED_ASSETS})
+set_property(TARGET frostpeak APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets" ${FP_PACKED_ASSETS}
+                                                          "${FP_WEB_DIR}/page-library.js")
 # The page and its files beside the game's, as web/ has them: the build folder serves as a page
 # under the plain names, without a service worker.
 set(FP_PAGE_FILES "")

@@ -129,6 +129,17 @@
     requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('frostpeak-first-frame')));
   }
 
+  // The canvas's pixels per CSS pixel, which SDL sizes it by (page-library.js). Each of its pixels
+  // costs the browser filling and compositing in every frame, and the game's art is pixel art
+  // enlarged several times over, whose edges stay as sharp when the browser enlarges the canvas
+  // by a whole number without smoothing (image-rendering: pixelated in index.html). So a device
+  // ratio above 2 is divided by the smallest whole number that brings it to 2 or below: at 3 the
+  // canvas is drawn at 1.5, and each of its pixels is two by two of the screen's.
+  function pixelRatio() {
+    const device = window.devicePixelRatio || 1;
+    return device / Math.max(1, Math.ceil(device / 2 - 1e-9));
+  }
+
   // SDL's renderer asks whether a render target is complete each time it starts drawing into one,
   // and a browser answers that only once its GPU process has done everything asked before: the
   // page waits for it in every frame. A framebuffer stays complete while the same texture is
@@ -201,6 +212,7 @@
   window.Module = {
     canvas: canvas,
     frostpeakHoldSound: holdSound,
+    frostpeakPixelRatio: pixelRatio,
     arguments: args,
     locateFile: (name) => ({ 'frostpeak.wasm': files.wasm, 'frostpeak.data': files.data })[name] || name,
     preRun: [function () {

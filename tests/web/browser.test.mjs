@@ -38,9 +38,11 @@ test('the page plays level 1 by touch at a phone\'s size, goes quiet when put aw
       '({ sound: Module.SDL2?.audioContext?.state, fullscreen: !!document.fullscreenElement })');
     assert.deepEqual(await gestured(), { sound: 'suspended', fullscreen: false });
 
-    // The canvas fills the page at the device's pixel ratio; a page cannot quit, so no EXIT.
+    // The canvas fills the page; at the phone's pixel ratio of 3 it holds 1.5 pixels to the CSS
+    // pixel, each shown two by two without smoothing. A page cannot quit, so no EXIT.
     const size = await look(page, '[canvas.width, canvas.height]');
-    assert.deepEqual(size, [phone.width * 3, phone.height * 3]);
+    assert.deepEqual(size, [phone.width * 1.5, phone.height * 1.5]);
+    assert.equal(await look(page, 'getComputedStyle(canvas).imageRendering'), 'pixelated');
     assert.equal(object(menu, 'Canvas/ExitButton').active, false);
 
     const touch = await page.createCDPSession();
