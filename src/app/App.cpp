@@ -8,7 +8,9 @@
 #include "engine/core/SceneError.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DataDirLock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "flow/SaveData.h"
 
 namespace app {
 
@@ -38,9 +40,15 @@ int Main(const std::vector<std::string>& args) {
     return 1;
   };
   try {
-    dataDir = engine::ResolveDataDir(o.dataDir);
+    // Showing writes nothing, so it works on a data directory that cannot be written.
+    const bool onlyShows =
+        o.command == Options::Command::SaveShow || o.command == Options::Command::StoreShow;
+    dataDir = engine::ResolveDataDir(
+        o.dataDir, onlyShows ? engine::DataDirUse::Read : engine::DataDirUse::Write);
     if (o.command != Options::Command::Play) return RunSaveOrStoreCommand(o, dataDir);
     const engine::DataDirLock lock(dataDir);  // held for the whole run
+    // What writers killed mid-write left behind goes now, not at the next save.
+    engine::RemoveLeftTemporaries(game::SaveData::SavePath(dataDir));
     return o.headless ? RunHeadless(o, dataDir) : RunWindow(o, dataDir);
   } catch (const engine::SceneError& e) {
     return fail(e.what());

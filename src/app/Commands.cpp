@@ -78,7 +78,17 @@ int StoreSet(const Options& o, engine::KeyValueStore& store) {
 }  // namespace
 
 int RunSaveOrStoreCommand(const Options& o, const std::string& dataDir) {
-  engine::Log log(dataDir);
+  // Showing writes nothing, not even the log: the directory may be one that cannot be written.
+  const bool onlyShows =
+      o.command == Options::Command::SaveShow || o.command == Options::Command::StoreShow;
+  engine::Log log = onlyShows ? engine::Log() : engine::Log(dataDir);
+  // A store whose file refused the change holds it in memory only: the command says so.
+  auto written = [](const engine::SqliteStore& store) {
+    if (!store.Behind()) return true;
+    std::cerr << "frostpeak: the key-value store could not be written: " << store.BehindWhy()
+              << "\n";
+    return false;
+  };
   switch (o.command) {
     case Options::Command::SaveShow: {
       auto j = SaveJson(dataDir);
@@ -103,17 +113,19 @@ int RunSaveOrStoreCommand(const Options& o, const std::string& dataDir) {
       return 0;
     }
     case Options::Command::StoreShow: {
-      engine::SqliteStore store(dataDir, &log);
+      engine::SqliteStore store(dataDir, &log, engine::SqliteStore::Access::ReadOnly);
       std::cout << StoreJson(store).dump(2) << "\n";
       return 0;
     }
     case Options::Command::StoreSet: {
       engine::SqliteStore store(dataDir, &log);
-      return StoreSet(o, store);
+      const int status = StoreSet(o, store);
+      return status == 0 && !written(store) ? 1 : status;
     }
     case Options::Command::StoreClear: {
       engine::SqliteStore store(dataDir, &log);
       store.DeleteAll();
+      if (!written(store)) return 1;
       std::cout << "Every key was removed.\n";
       return 0;
     }

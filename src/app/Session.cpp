@@ -22,10 +22,12 @@
 #include "app/AppPlatform.h"
 #include "app/Commands.h"
 #include "app/LevelPicture.h"
+#include "app/NoticeDraw.h"
 #include "app/Options.h"
 #include "app/SceneButtons.h"
 #include "app/StartFloor.h"
 #include "app/StateDump.h"
+#include "app/StorageWatch.h"
 #include "app/Systems.h"
 #include "app/WebPage.h"
 #include "engine/ads/AdSystem.h"
@@ -69,9 +71,10 @@ std::string AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? engine::FindAssetsDir() : o.assetsDir;
 }
 
-bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir, engine::Log& log) {
+bool WriteDump(const Options& o, engine::Engine& e, const std::string& dataDir, engine::Log& log,
+               const std::string& notice) {
   if (o.dumpFile.empty()) return true;
-  const std::string text = StateDump(e, dataDir).dump(2) + "\n";
+  const std::string text = StateDump(e, dataDir, notice).dump(2) + "\n";
   if (o.dumpFile == "-") {
     std::cout << text;
     return true;
@@ -120,6 +123,7 @@ struct Run {
   std::unique_ptr<engine::render::SpriteLibrary> sprites;
   std::unique_ptr<engine::render::GameAssetCatalog> catalog;
   std::unique_ptr<AppPlatform> platform;
+  std::unique_ptr<StorageWatch> storage;  // made with the platform, gone before it and the store
   // The output the interface is laid out for; 16:9 until a screen says otherwise.
   engine::Display display;
   std::unique_ptr<engine::ads::AdSystem> ads;  // outlives the engine, whose scenes hold its ads
@@ -136,6 +140,12 @@ struct Run {
     catalog = std::make_unique<engine::render::GameAssetCatalog>(*sprites);
     ads = std::make_unique<engine::ads::AdSystem>(settings, &log, store.get(),
                                                   engine::ads::ParseLocalAdConfig(o.ads));
+  }
+
+  void SetPlatform(std::unique_ptr<AppPlatform> p) {
+    storage.reset();
+    platform = std::move(p);
+    storage = std::make_unique<StorageWatch>(platform->Files(), store.get(), log);
   }
 
   engine::Services BaseServices() {
@@ -187,6 +197,7 @@ void HeadlessFrame(Run& run, engine::audio::RecordingAudio& audio, engine::input
   BeforeFrame(e, input);
   e.RunFrame(kHeadlessFrame);
   AfterFrame(e);
+  run.storage->Update(kHeadlessFrame);
   audio.Update(kHeadlessFrame);
 }
 
@@ -198,7 +209,7 @@ double CpuSeconds() {
 
 int RunHeadless(Run& run, HeadlessProbe* probe) {
   const Options& o = run.options;
-  run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
+  run.SetPlatform(std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr));
   engine::audio::RecordingAudio audio(run.assets);
   audio.SetKeep(1024);  // nothing reads a run's sound events: a long run's memory stays flat
   std::unique_ptr<engine::input::ScriptedInput> input =
@@ -249,6 +260,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
       DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                     e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
+      DrawNotice(run.storage->Notice(), run.display.CanvasSize(), drawn);
       screen->Present(drawn);
     }
     if (probe && probe->frame) {
@@ -267,7 +279,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   if (!o.screenshotFile.empty() && !shotTaken) {
     run.log.Write("frostpeak: no screenshot written: the run ended before frame " +
                   std::to_string(shotFrame));
-    WriteDump(o, e, run.dataDir, run.log);
+    WriteDump(o, e, run.dataDir, run.log, run.storage->Notice());
     return 1;
   }
   if (!o.levelPicture.empty()) {
@@ -278,7 +290,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       return 1;
     }
   }
-  return WriteDump(o, e, run.dataDir, run.log) ? 0 : 1;
+  return WriteDump(o, e, run.dataDir, run.log, run.storage->Notice()) ? 0 : 1;
 }
 
 // A run in a window, one frame per call of Frame(): a blocking loop drives it on the desktop, the
@@ -292,9 +304,9 @@ class WindowLoop {
     if (!engine::sdl::StartVideo())
       throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     Reached("video");
-    run.platform = std::make_unique<AppPlatform>(
+    run.SetPlatform(std::make_unique<AppPlatform>(
         run.dataDir, run.log, [](const std::string& url) { return OpenWebPage(url); },
-        kWindowCanQuit);
+        kWindowCanQuit));
     screen_ = std::make_unique<engine::sdl::SdlWindowScreen>(*run.sprites, "Frostpeak");
     if (probe_) probe_->renderer = screen_->RendererName();
     Reached("window");
@@ -329,12 +341,14 @@ class WindowLoop {
     BeforeFrame(e, current_);
     e.RunFrame(real);
     AfterFrame(e);
+    run.storage->Update(real);
     audio_->Update(real);
     // The frame is laid out for the output it is presented on, fullscreen toggles included.
     run.display.outputSize = screen_->OutputSize();
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                   e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
+    DrawNotice(run.storage->Notice(), run.display.CanvasSize(), drawn);
     screen_->Present(drawn);
     // What the first frame does not need starts once it is on screen: nothing sounds or reads a
     // gamepad before then. Sound played in it goes on from here.
@@ -384,7 +398,8 @@ class WindowLoop {
 
   // Writes the dump and lets the engine go; the exit status.
   int Finish() {
-    const bool ok = WriteDump(run_.options, *engine_, run_.dataDir, run_.log);
+    const bool ok =
+        WriteDump(run_.options, *engine_, run_.dataDir, run_.log, run_.storage->Notice());
     run_.engine.reset();
     // The devices close while SDL is still up: its quitting destroys the window with its
     // renderer, and a texture destroyed after that is memory already freed.
@@ -547,7 +562,7 @@ struct HeadlessRuns::State {
 
   State(const Options& o, const std::string& dataDir)
       : options(o), run(options, dataDir), audio(run.assets) {
-    run.platform = std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr);
+    run.SetPlatform(std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr));
   }
 };
 
@@ -569,6 +584,7 @@ void HeadlessRuns::Begin(uint64_t seed, const game::GameData* save) {
   run.engine.reset();
   game::ResetProcessValues();
   std::filesystem::remove(game::SaveData::SavePath(run.dataDir));
+  run.platform->Files().Forget(game::SaveData::SavePath(run.dataDir));
   if (save && !game::SaveData::SaveGame(run.dataDir, *save, run.log))
     throw std::runtime_error("cannot write the save in " + run.dataDir);
   run.random = std::make_unique<engine::Random>(seed);
@@ -604,7 +620,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* frostpeak_dump() {
   static std::string text;
   if (!app::browserRun || !app::browserRun->run.engine) return "null";
-  text = app::StateDump(*app::browserRun->run.engine, app::browserRun->run.dataDir).dump();
+  const app::Run& run = app::browserRun->run;
+  text = app::StateDump(*run.engine, run.dataDir, run.storage->Notice()).dump();
   return text.c_str();
 }
 

@@ -38,7 +38,7 @@ ordered_json SharedValuesJson() {
           {"timer", game::Timer::timer}};
 }
 
-ordered_json StateDump(engine::Engine& e, const std::string& dataDir) {
+ordered_json StateDump(engine::Engine& e, const std::string& dataDir, const std::string& notice) {
   ordered_json j;
   j["scene"] = e.ActiveSceneName();
   j["frames"] = e.frameCount();
@@ -48,6 +48,7 @@ ordered_json StateDump(engine::Engine& e, const std::string& dataDir) {
   j["values"] = SharedValuesJson();
   j["store"] = e.services().store ? StoreJson(*e.services().store) : ordered_json(nullptr);
   j["save"] = SaveJson(dataDir);
+  if (!notice.empty()) j["notice"] = notice;
   j["objects"] = e.hasWorld() ? engine::DumpObjects(e.world()) : ordered_json::array();
   return j;
 }

@@ -14,6 +14,8 @@ namespace app {
 nlohmann::ordered_json StoreJson(const engine::KeyValueStore& store);
 nlohmann::ordered_json SaveJson(const std::string& dataDir);
 nlohmann::ordered_json SharedValuesJson();
-nlohmann::ordered_json StateDump(engine::Engine& e, const std::string& dataDir);
+// With the notice the player sees over the game, when one is up (a save the disk refused).
+nlohmann::ordered_json StateDump(engine::Engine& e, const std::string& dataDir,
+                                 const std::string& notice = "");
 
 }  // namespace app

@@ -67,9 +67,9 @@ void EntryManager::Play() {
     // Every mountain is climbed (or the number is past them): a new round starts at the first,
     // the running total and score kept.
     levelNo = 1;
-    if (record && s.platform && s.log) {
+    if (record) {
       record->levelNo = levelNo;
-      SaveData::SaveGame(s.platform->DataDir(), *record, *s.log);
+      SaveData::SaveGame(s, *record);
     }
   }
   if (s.scenes) s.scenes->LoadScene(std::to_string(levelNo));

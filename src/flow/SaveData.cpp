@@ -6,13 +6,6 @@
 
 namespace game {
 
-namespace {
-
-// A real save is under two hundred bytes; anything far larger is not one and is not read whole.
-constexpr size_t kMaxSaveBytes = 64 * 1024;
-
-}  // namespace
-
 bool SaveData::SaveExists(const std::string& dataDir) {
   return engine::PathExists(SavePath(dataDir));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the save file <dataDir>/save.rag. No state of its own: every call opens,
 // reads or writes and closes the file.
+#include <cstddef>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -16,13 +17,20 @@ namespace game {
 
 class SaveManager;
 
+// A real save is under two hundred bytes; anything far larger is not one and is not read whole.
+inline constexpr size_t kMaxSaveBytes = 64 * 1024;
+
 class SaveData {
  public:
   SaveData() = delete;
 
-  // The forms the behaviours call: from a progress holder, and from the run's data directory.
+  // The forms the behaviours call: from a progress holder, and from the run's services. A record
+  // the disk refuses is kept by the platform (engine::DataFiles) and read back in the file's
+  // place for the rest of the run, with one line to log; the app writes it once it can.
   static void SaveGame(const SaveManager& save);
+  static void SaveGame(const engine::Services& services, const GameData& data);
   static std::optional<GameData> LoadGame(const engine::Services& services);
+  static bool SaveExists(const engine::Services& services);
 
   static std::string SavePath(const std::string& dataDir) { return dataDir + "/save.rag"; }
   static bool SaveExists(const std::string& dataDir);

@@ -4,35 +4,38 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Log.h"
+#include "flow/SaveFile.h"
 
 namespace game {
 
-namespace {
-
-const std::string& DataDirOf(const engine::Services& s) {
-  static const std::string kNone;
-  return s.platform ? s.platform->DataDir() : kNone;
-}
-
-}  // namespace
-
 void SaveData::SaveGame(const SaveManager& save) {
-  const engine::Services& s = save.services();
-  if (!s.platform || !s.log) return;
-  SaveData::SaveGame(DataDirOf(s), GameData{save.levelNo, save.highScore, save.score}, *s.log);
+  SaveGame(save.services(), GameData{save.levelNo, save.highScore, save.score});
 }
 
-std::optional<GameData> SaveData::LoadGame(const engine::Services& services) {
-  if (!services.platform) return std::nullopt;
-  return SaveData::LoadGame(DataDirOf(services));
+void SaveData::SaveGame(const engine::Services& s, const GameData& data) {
+  if (!s.platform || !s.log) return;
+  const std::string path = SavePath(s.platform->DataDir());
+  if (const auto refused = s.platform->Files().Replace(path, EncodeSave(data)))
+    s.log->Write("Could not save progress to " + path + ": " + refused->why +
+                 "; keeping it to try again");
+}
+
+std::optional<GameData> SaveData::LoadGame(const engine::Services& s) {
+  if (!s.platform) return std::nullopt;
+  const auto bytes = s.platform->Files().Read(SavePath(s.platform->DataDir()), kMaxSaveBytes);
+  if (!bytes) return std::nullopt;
+  return DecodeSave(*bytes);
+}
+
+bool SaveData::SaveExists(const engine::Services& s) {
+  return s.platform && s.platform->Files().Exists(SavePath(s.platform->DataDir()));
 }
 
 void SaveManager::Start() {
   const engine::Services& s = services();
-  const std::string& dir = DataDirOf(s);
   if (!s.platform) return;
-  if (SaveData::SaveExists(dir)) {
-    data = SaveData::LoadGame(dir);
+  if (SaveData::SaveExists(s)) {
+    data = SaveData::LoadGame(s);
     if (data) {
       levelNo = data->levelNo;
       score = data->score;
@@ -44,7 +47,8 @@ void SaveManager::Start() {
     levelNo = 1;
     score = 0;
     highScore = 0;
-    if (s.log && SaveData::QuarantineUnreadable(dir, *s.log)) SaveData::SaveGame(*this);
+    if (s.log && SaveData::QuarantineUnreadable(s.platform->DataDir(), *s.log))
+      SaveData::SaveGame(*this);
     return;
   }
   levelNo = 1;

@@ -2,6 +2,8 @@
 // What the app asks of the platform: leaving, opening a web page, and its private directory.
 #include <string>
 
+#include "engine/platform/DataFiles.h"
+
 namespace engine {
 
 class Platform {
@@ -15,6 +17,12 @@ class Platform {
   virtual void OpenURL(const std::string& url) = 0;
   // The app's private persistent directory.
   virtual const std::string& DataDir() const = 0;
+  // Its files that are replaced whole, with what the disk refused to take kept for the run.
+  DataFiles& Files() { return files_; }
+  const DataFiles& Files() const { return files_; }
+
+ private:
+  DataFiles files_;
 };
 
 // Scene loading by name; the load happens at the end of the frame.

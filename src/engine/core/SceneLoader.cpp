@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/FieldJson.h"
 #include "engine/core/Kinds.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -219,11 +219,12 @@ void SceneBuilder::ReadAllFields() {
 }
 
 void LoadSceneFile(World& w, const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file, "", "", "cannot open the scene file");
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(file, kMaxTextFileBytes, &why);
+  if (!text) throw SceneError(file, "", "", "cannot read the scene file: " + why);
   json j;
   try {
-    j = json::parse(in);
+    j = json::parse(*text);
   } catch (const json::exception& e) {  // a syntax error, or a number no double holds
     throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
   }

@@ -1,8 +1,11 @@
 #include "engine/core/Settings.h"
 
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -26,42 +29,103 @@ uint32_t ProjectSettings::MaskOf(const std::vector<std::string>& names,
   return bits;
 }
 
+namespace {
+
+using nlohmann::json;
+
+// "<file>: field <name>: <problem>", the form of every fault of the settings file.
+[[noreturn]] void Fail(const std::string& path, const std::string& field,
+                       const std::string& problem) {
+  throw std::runtime_error(path + (field.empty() ? "" : ": field " + field) + ": " + problem);
+}
+
+const char* TypeName(const json& j) {
+  if (j.is_boolean()) return "true or false";
+  if (j.is_number()) return "a number";
+  if (j.is_string()) return "a text";
+  if (j.is_array()) return "a list";
+  if (j.is_object()) return "an object";
+  return "null";
+}
+
+std::string Text(const json& j, const std::string& path, const std::string& field) {
+  if (!j.is_string()) Fail(path, field, std::string("expected a text, found ") + TypeName(j));
+  return j.get<std::string>();
+}
+
+std::vector<std::string> Texts(const json& j, const std::string& path, const std::string& field,
+                               size_t exactly = 0) {
+  if (!j.is_array() || (exactly != 0 && j.size() != exactly))
+    Fail(path, field,
+         std::string("expected a list of ") + (exactly ? std::to_string(exactly) + " " : "") +
+             "texts, found " + TypeName(j));
+  std::vector<std::string> out;
+  for (size_t i = 0; i < j.size(); ++i)
+    out.push_back(Text(j[i], path, field + "[" + std::to_string(i) + "]"));
+  return out;
+}
+
+}  // namespace
+
 ProjectSettings ProjectSettings::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path + ": cannot open the settings file");
-  nlohmann::json j;
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(path, kMaxTextFileBytes, &why);
+  if (!text) Fail(path, "", "cannot read the settings file: " + why);
+  json j;
   try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": not valid JSON: " + e.what());
+    j = json::parse(*text);
+  } catch (const json::exception& e) {
+    Fail(path, "", std::string("not valid JSON: ") + e.what());
+  }
+  if (!j.is_object()) Fail(path, "", "expected an object of settings");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    static const char* known[] = {"comment", "layers", "layersThatDoNotMeet",
+                                  "gravity", "ads",    "privacyPolicyUrl"};
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    if (!ok) Fail(path, "", "unknown setting \"" + it.key() + "\"");
   }
   ProjectSettings s;
-  try {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      static const char* known[] = {"comment", "layers", "layersThatDoNotMeet",
-                                    "gravity", "ads",    "privacyPolicyUrl"};
-      bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
-      if (!ok) throw std::runtime_error("unknown setting \"" + it.key() + "\"");
+  if (!j.contains("layers")) Fail(path, "layers", "missing");
+  s.layers = Texts(j["layers"], path, "layers");
+  if (s.layers.size() > 16) Fail(path, "layers", "more than 16 layers");
+  if (j.contains("layersThatDoNotMeet")) {
+    const json& pairs = j["layersThatDoNotMeet"];
+    if (!pairs.is_array())
+      Fail(path, "layersThatDoNotMeet",
+           std::string("expected a list of pairs, found ") + TypeName(pairs));
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const std::string field = "layersThatDoNotMeet[" + std::to_string(i) + "]";
+      const std::vector<std::string> pair = Texts(pairs[i], path, field, 2);
+      if (s.LayerIndex(pair[0]) < 0 || s.LayerIndex(pair[1]) < 0)
+        Fail(path, field, "names an unknown layer: " + pair[0] + ", " + pair[1]);
+      s.ignoredPairs.emplace_back(pair[0], pair[1]);
     }
-    s.layers = j.at("layers").get<std::vector<std::string>>();
-    if (s.layers.size() > 16) throw std::runtime_error("more than 16 layers");
-    for (auto& p : j.value("layersThatDoNotMeet", nlohmann::json::array()))
-      s.ignoredPairs.emplace_back(p.at(0).get<std::string>(), p.at(1).get<std::string>());
-    for (auto& [a, b] : s.ignoredPairs)
-      if (s.LayerIndex(a) < 0 || s.LayerIndex(b) < 0)
-        throw std::runtime_error("layersThatDoNotMeet names an unknown layer: " + a + ", " + b);
-    s.gravity = j.value("gravity", -9.81f);
-    if (j.contains("ads")) {
-      s.interstitialAdUnit = j["ads"].value("interstitialUnit", "");
-      s.rewardedAdUnit = j["ads"].value("rewardedUnit", "");
-    }
-    s.privacyPolicyUrl = j.value("privacyPolicyUrl", "");
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": " + e.what());
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(path + ": " + e.what());
   }
+  if (j.contains("gravity")) {
+    const json& g = j["gravity"];
+    if (!g.is_number())
+      Fail(path, "gravity", std::string("expected a number, found ") + TypeName(g));
+    const double d = g.get<double>();
+    // Box2D asserts on a gravity it cannot hold; a hundred times Earth's is far beyond play.
+    if (!(std::fabs(d) <= 1000)) Fail(path, "gravity", "outside -1000 to 1000");
+    s.gravity = static_cast<float>(d);
+  }
+  if (j.contains("ads")) {
+    const json& ads = j["ads"];
+    if (!ads.is_object())
+      Fail(path, "ads", std::string("expected an object, found ") + TypeName(ads));
+    for (auto it = ads.begin(); it != ads.end(); ++it) {
+      if (it.key() == "interstitialUnit")
+        s.interstitialAdUnit = Text(*it, path, "ads.interstitialUnit");
+      else if (it.key() == "rewardedUnit")
+        s.rewardedAdUnit = Text(*it, path, "ads.rewardedUnit");
+      else if (it.key() != "comment")
+        Fail(path, "ads", "unknown setting \"" + it.key() + "\"");
+    }
+  }
+  if (j.contains("privacyPolicyUrl"))
+    s.privacyPolicyUrl = Text(j["privacyPolicyUrl"], path, "privacyPolicyUrl");
   return s;
 }
 

@@ -1,10 +1,9 @@
 #include "engine/core/Templates.h"
 
-#include <fstream>
-
 #include "engine/core/SceneError.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -23,11 +22,15 @@ const nlohmann::json& Templates::Get(const std::string& name) const {
   const std::string file = FileOf(name);
   if (name.empty() || name.find("..") != std::string::npos)
     throw SceneError(file, "", "", "not a template name: \"" + name + "\"");
-  std::ifstream in(file);
-  if (!in) throw SceneError(file, "", "", "no template named \"" + name + "\"");
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(file, kMaxTextFileBytes, &why);
+  if (!text) {
+    if (!PathExists(file)) throw SceneError(file, "", "", "no template named \"" + name + "\"");
+    throw SceneError(file, "", "", "cannot read the template \"" + name + "\": " + why);
+  }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    j = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number no double holds
     throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
   }

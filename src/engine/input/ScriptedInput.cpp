@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/platform/Files.h"
 
 namespace engine::input {
 namespace {
@@ -36,8 +36,12 @@ struct EventSpec {
   ScriptedInput::Action (*parse)(const Args& args, ParseContext& ctx);
 };
 
+// A word of the script as a message shows it: a long one (a script may hold anything) is cut, so
+// that one bad word makes one short line, on the screen and in the log.
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  constexpr size_t kShown = 40;
+  if (s.size() <= kShown) return "'" + std::string(s) + "'";
+  return "'" + std::string(s.substr(0, kShown)) + "...' (" + std::to_string(s.size()) + " bytes)";
 }
 
 int ParseFinger(std::string_view text) {
@@ -250,11 +254,10 @@ ScriptedInput::ScriptedInput(std::string_view text, std::string sourceName) {
 }
 
 ScriptedInput ScriptedInput::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot open the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ScriptedInput(text.str(), path);
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(path, kMaxTextFileBytes, &why);
+  if (!text) throw std::runtime_error(path + ": cannot read the input script: " + why);
+  return ScriptedInput(*text, path);
 }
 
 const InputState& ScriptedInput::Poll() {

@@ -19,6 +19,18 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+// The first of path's leading parts (a/b, a/b/c, ...) that is a symbolic link to nothing, or "".
+std::string DanglingLinkOn(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path prefix;
+  for (const auto& part : std::filesystem::path(path)) {
+    prefix /= part;
+    if (std::filesystem::is_symlink(prefix, ec) && !std::filesystem::exists(prefix, ec))
+      return prefix.string();
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
@@ -32,7 +44,7 @@ std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
   return "";
 }
 
-std::string ResolveDataDir(const std::string& overridePath) {
+std::string ResolveDataDir(const std::string& overridePath, DataDirUse use) {
   std::string dir;
   if (!overridePath.empty()) {
     dir = WithoutTrailingSlashes(overridePath);
@@ -46,6 +58,20 @@ std::string ResolveDataDir(const std::string& overridePath) {
   }
 
   std::error_code ec;
+  // A link to nothing, the directory or one above it, would otherwise be reported as a name that
+  // is taken ("File exists").
+  if (const std::string link = DanglingLinkOn(dir); !link.empty()) {
+    const std::filesystem::path target = std::filesystem::read_symlink(link, ec);
+    const std::string what = link == dir ? "" : ": " + link;
+    throw std::runtime_error("Data directory " + dir + what + " is a symbolic link to " +
+                             target.string() + ", which does not exist");
+  }
+  if (use == DataDirUse::Read) {
+    // What is not there holds no save and no keys: nothing to make for showing that.
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+      throw std::runtime_error("Data directory " + dir + " exists but is not a directory");
+    return dir;
+  }
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     throw std::runtime_error("Cannot create data directory " + dir + ": " + ec.message());

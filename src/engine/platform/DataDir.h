@@ -10,9 +10,15 @@ namespace engine {
 // environment.
 std::string DefaultDataDir(const char* xdgDataHome, const char* home);
 
+enum class DataDirUse {
+  Write,  // the game and the commands that write: the directory is made and must be writable
+  Read,   // the commands that only show (save show, store show): nothing is made or required
+};
+
 // The directory to use: overridePath when it is not empty (the --data-dir option), else the
-// per-user default. Creates it with its parents. Throws std::runtime_error naming the path and the
-// reason when it cannot be created, is not a directory or cannot be written.
-std::string ResolveDataDir(const std::string& overridePath);
+// per-user default. For writing, creates it with its parents. Throws std::runtime_error naming the
+// path and the reason when it cannot be created, is not a directory (or a symbolic link to none)
+// or, for writing, cannot be written.
+std::string ResolveDataDir(const std::string& overridePath, DataDirUse use = DataDirUse::Write);
 
 }  // namespace engine

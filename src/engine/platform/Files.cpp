@@ -63,7 +63,8 @@ std::string TemporaryName(const std::string& path) {
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
 }
 
-// Removes the temporary files of path that writers which no longer run have left behind.
+}  // namespace
+
 void RemoveLeftTemporaries(const std::string& path) {
   const std::string prefix = BaseNameOf(path) + ".tmp-";
   const std::string dir = DirectoryOf(path);
@@ -85,64 +86,82 @@ void RemoveLeftTemporaries(const std::string& path) {
   ::closedir(d);
 }
 
-}  // namespace
-
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes,
+                                                  std::string* why) {
+  auto fail = [&](std::string r) -> std::optional<std::vector<uint8_t>> {
+    if (why != nullptr) *why = std::move(r);
+    return std::nullopt;
+  };
   // Not blocking on open: a FIFO in the file's place would otherwise wait for a writer for ever.
   // It is then refused below as not a regular file.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::vector<uint8_t>> result;
+  if (fd < 0) return fail(std::strerror(errno));
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<uint64_t>(st.st_size) <= maxBytes) {
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    bool ok = true;
-    for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      // The file may grow while we read it; the limit holds for what we keep.
-      if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-        ok = false;
-        break;
-      }
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    if (ok) result = std::move(bytes);
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("is a directory");
+  if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
+  const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return fail(tooLarge);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    // The file may grow while we read it; the limit holds for what we keep.
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return fail(tooLarge);
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  ::close(fd);
-  return result;
+  return bytes;
 }
 
-std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+std::optional<std::string> ReadWholeText(const std::string& path, size_t maxBytes,
+                                         std::string* why) {
+  const auto bytes = ReadWholeFile(path, maxBytes, why);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                int* error) {
   RemoveLeftTemporaries(path);
   const std::string temp = TemporaryName(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return Reason("cannot create " + temp, errno);
-
+  int err = 0;
   std::string failure;
-  if (int err = WriteAll(fd, bytes.data(), bytes.size()); err != 0) {
-    failure = Reason("cannot write " + temp, err);
-  } else if (int err2 = FsyncRetrying(fd); err2 != 0) {
-    failure = Reason("cannot flush " + temp, err2);
-  }
-  if (::close(fd) != 0 && failure.empty()) failure = Reason("cannot close " + temp, errno);
-  if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
-    failure = Reason("cannot rename " + temp + " to " + path, errno);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    err = errno;
+    failure = Reason("cannot create " + temp, err);
+  } else {
+    if ((err = WriteAll(fd, bytes.data(), bytes.size())) != 0) {
+      failure = Reason("cannot write " + temp, err);
+    } else if ((err = FsyncRetrying(fd)) != 0) {
+      failure = Reason("cannot flush " + temp, err);
+    }
+    // A full disk may only say so when the written blocks are given out, at the close.
+    if (::close(fd) != 0 && failure.empty()) {
+      err = errno;
+      failure = Reason("cannot close " + temp, err);
+    }
+    if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
+      err = errno;
+      failure = Reason("cannot rename " + temp + " to " + path, err);
+    }
+    if (!failure.empty()) ::unlink(temp.c_str());
   }
   if (!failure.empty()) {
-    ::unlink(temp.c_str());
+    if (error != nullptr) *error = err;
     return failure;
   }
 

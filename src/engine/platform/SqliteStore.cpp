@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -66,55 +68,148 @@ bool IsOtherThanAFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// Why an access failed, in the player's words where the system's are known: SQLite calls a
+// write-ahead log that cannot be made on a full disk "disk I/O error".
+std::string Reason(sqlite3* db, int rc) {
+  const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
+  if ((rc & 0xFF) == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "the disk is full";
+  std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (err != 0) why += std::string(": ") + std::strerror(err);
+  return why;
+}
+
+// The text of an integer or a text value for the one insert statement.
+int BindValue(sqlite3_stmt* put, const std::string& key, const StoreValue& value) {
+  const bool isInt = value.kind == StoreValue::Kind::Int;
+  int rc = BindText(put, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(put, 2, isInt ? "int" : "text", -1, SQLITE_STATIC);
+  if (rc == SQLITE_OK)
+    rc = isInt ? sqlite3_bind_int(put, 3, value.intValue) : sqlite3_bind_null(put, 3);
+  if (rc == SQLITE_OK) rc = isInt ? sqlite3_bind_null(put, 4) : BindText(put, 4, value.text);
+  return rc;
+}
+
+// A path as the path of a file: URI, with the characters that mean something there escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& dataDir, Log* log) : log_(log) {
-  const std::string path = FilePath(dataDir);
+SqliteStore::SqliteStore(const std::string& dataDir, Log* log, Access access)
+    : path_(FilePath(dataDir)), log_(log) {
+  if (access == Access::ReadWrite) {
+    OpenForWriting();
+    return;
+  }
+  readOnly_ = true;
+  if (!PathExists(path_)) {
+    memory_.emplace();  // nothing stored yet
+    return;
+  }
+  std::string why = "it is not a regular file";
+  if (IsOtherThanAFile(path_) || Open(Mode::ReadOnly, &why) != SQLITE_OK)
+    throw std::runtime_error("Cannot read key-value store " + path_ + ": " + why);
+}
+
+void SqliteStore::OpenForWriting() {
   std::string why;
-  bool damaged = IsOtherThanAFile(path);
+  bool damaged = IsOtherThanAFile(path_);
   if (!damaged) {
-    const int rc = Open(path, &why);
+    const int rc = Open(Mode::Usual, &why);
     if (rc == SQLITE_OK) return;
-    if (!IsDamage(rc)) throw std::runtime_error("Cannot open key-value store " + path + ": " + why);
-    damaged = true;
+    if (!IsDamage(rc)) {
+      OpenAsTheDiskAllows(why);
+      return;
+    }
   }
   // The store holds a level's counters and the consent answer: starting empty loses little, and
   // the old bytes are kept. Its journal files go with it, so none is replayed into the new one.
   std::string error;
-  const auto target = MoveAside(path, path + ".unreadable-" + UtcStamp(std::time(nullptr)), &error);
+  const auto target =
+      MoveAside(path_, path_ + ".unreadable-" + UtcStamp(std::time(nullptr)), &error);
   if (!target) {
-    throw std::runtime_error("Cannot open key-value store " + path +
-                             ": it is damaged and cannot be moved aside: " + error);
+    memory_.emplace();
+    reopen_ = false;  // a damaged file is never written over
+    if (log_ != nullptr)
+      log_->Write("Key-value store " + path_ + " could not be read and cannot be moved aside (" +
+                  error + "); keeping its values in memory for this run");
+    return;
   }
   for (const char* journal : {"-wal", "-shm", "-journal"}) {
-    if (PathExists(path + journal)) RenameNoReplace(path + journal, *target + journal, nullptr);
+    if (PathExists(path_ + journal)) RenameNoReplace(path_ + journal, *target + journal, nullptr);
   }
   if (log_ != nullptr) {
-    log_->Write("Key-value store " + path + " could not be read; moved it to " + *target +
+    log_->Write("Key-value store " + path_ + " could not be read; moved it to " + *target +
                 " and started an empty one");
   }
-  if (Open(path, &why) != SQLITE_OK) {
-    throw std::runtime_error("Cannot open key-value store " + path + ": " + why);
-  }
+  if (Open(Mode::Usual, &why) != SQLITE_OK) OpenAsTheDiskAllows(why);
 }
 
-int SqliteStore::Open(const std::string& path, std::string* why) {
+void SqliteStore::OpenAsTheDiskAllows(const std::string& why) {
+  std::string second;
+  if (Open(Mode::LockAndMemoryJournal, &second) == SQLITE_OK) {
+    if (log_ != nullptr)
+      log_->Write("Key-value store " + path_ + " cannot be opened as usual (" + why +
+                  "); opened it with its journal in memory");
+    return;
+  }
+  memory_.emplace();
+  if (log_ != nullptr)
+    log_->Write("Key-value store " + path_ + " cannot be opened (" + why +
+                "); keeping its values in memory for this run");
+}
+
+int SqliteStore::Open(Mode mode, std::string* why) {
   auto fail = [&](int rc, const std::string& what) {
-    *why = what;
-    if (db_ != nullptr) *why += std::string(" (") + sqlite3_errmsg(db_) + ")";
+    *why = what + ": " + Reason(db_, rc);
     Close();
     return rc == SQLITE_OK ? SQLITE_ERROR : rc;
   };
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "open failed");
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = path_;
+  if (mode == Mode::ReadOnly) {
+    flags = SQLITE_OPEN_READONLY;
+    // Without a write-ahead log to read through, the file alone is the store: opened as
+    // unchanging, SQLite makes no file of its own beside it (a cleanly closed store leaves none).
+    struct stat wal;
+    if (::stat((path_ + "-wal").c_str(), &wal) != 0 || wal.st_size == 0) {
+      flags |= SQLITE_OPEN_URI;
+      name = "file:" + UriPath(path_) + "?immutable=1";
+    }
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot open it");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // The write-ahead log with normal syncing keeps each write cheap (the level's counters change
-  // during play) and loses nothing when the app itself crashes.
-  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot make table");
+  if (mode == Mode::Usual) {
+    // The write-ahead log with normal syncing keeps each write cheap (the level's counters change
+    // during play) and loses nothing when the app itself crashes.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  } else if (mode == Mode::LockAndMemoryJournal) {
+    // What a full disk allows: holding the lock alone keeps the log's index in memory (no -shm
+    // file) and a journal in memory needs no file. Changes to the few pages already there then go
+    // through; a crash in the middle of one could leave the file damaged, and the next start
+    // moves it aside. The next start opens it as usual again.
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+  }
+  if (mode != Mode::ReadOnly) {
+    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot make its table");
+  }
 
   struct {
     sqlite3_stmt** stmt;
@@ -128,12 +223,15 @@ int SqliteStore::Open(const std::string& path, std::string* why) {
   };
   for (auto& st : statements) {
     rc = sqlite3_prepare_v2(db_, st.sql, -1, st.stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot prepare");
+    if (rc != SQLITE_OK) return fail(rc, "cannot read its table");
   }
   return SQLITE_OK;
 }
 
 SqliteStore::~SqliteStore() {
+  if (Behind() && !Retry() && log_ != nullptr)
+    log_->Write("Key-value store " + path_ + " could not be written before the end (" + behindWhy_ +
+                "); the values kept in memory are lost");
   Close();
 }
 
@@ -146,12 +244,13 @@ void SqliteStore::Close() {
   db_ = nullptr;
 }
 
-void SqliteStore::Fail(const char* what) const {
+void SqliteStore::Fail(const char* what, const std::string& why) const {
   // Values change every frame during play: a failure that lasts (a full disk) is one line, until
   // that kind of access works again.
-  if (!failing_.insert(what).second) return;
-  if (log_ != nullptr)
-    log_->Write(std::string("Key-value store: ") + what + ": " + sqlite3_errmsg(db_));
+  if (!failing_.insert(what).second || log_ == nullptr) return;
+  const bool write = std::strcmp(what, "cannot read") != 0;
+  log_->Write("Key-value store " + path_ + ": " + what + " (" + why + ")" +
+              (write ? "; keeping its values in memory and trying again" : ""));
 }
 
 void SqliteStore::Succeed(const char* what) const {
@@ -159,19 +258,22 @@ void SqliteStore::Succeed(const char* what) const {
 }
 
 bool SqliteStore::Find(const std::string& key, StoreValue* out) const {
-  ResetOnExit reset{find_};
-  if (BindText(find_, 1, key) != SQLITE_OK) {
-    Fail("cannot read");
-    return false;
+  if (memory_) {
+    const auto it = memory_->find(key);
+    if (it == memory_->end()) return false;
+    if (out != nullptr) *out = it->second;
+    return true;
   }
-  const int rc = sqlite3_step(find_);
+  ResetOnExit reset{find_};
+  int rc = BindText(find_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(find_);
   if (rc == SQLITE_ROW) {
     if (out != nullptr) *out = ColumnValue(find_, 0);
     Succeed("cannot read");
     return true;
   }
   if (rc != SQLITE_DONE) {
-    Fail("cannot read");
+    Fail("cannot read", Reason(db_, rc));
   } else {
     Succeed("cannot read");
   }
@@ -179,6 +281,12 @@ bool SqliteStore::Find(const std::string& key, StoreValue* out) const {
 }
 
 void SqliteStore::Put(const std::string& key, const StoreValue& value) {
+  if (memory_) {
+    (*memory_)[key] = value;
+    changed_ = true;
+    Flush();
+    return;
+  }
   // Some values are set every frame with the same content; an unchanged value costs no write,
   // and the value this store last wrote needs no read to be known (the game is the file's only
   // writer while it runs).
@@ -191,21 +299,88 @@ void SqliteStore::Put(const std::string& key, const StoreValue& value) {
   }
   known_.erase(key);
 
-  ResetOnExit reset{put_};
-  const bool isInt = value.kind == StoreValue::Kind::Int;
-  int rc = BindText(put_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_text(put_, 2, isInt ? "int" : "text", -1, SQLITE_STATIC);
-  if (rc == SQLITE_OK)
-    rc = isInt ? sqlite3_bind_int(put_, 3, value.intValue) : sqlite3_bind_null(put_, 3);
-  if (rc == SQLITE_OK) rc = isInt ? sqlite3_bind_null(put_, 4) : BindText(put_, 4, value.text);
+  int rc = BindValue(put_, key, value);
   if (rc == SQLITE_OK) rc = sqlite3_step(put_);
+  sqlite3_reset(put_);
+  sqlite3_clear_bindings(put_);
   if (rc != SQLITE_DONE) {
-    Fail("cannot write");
+    KeepInMemory(Reason(db_, rc));
+    (*memory_)[key] = value;
     return;
   }
   Succeed("cannot write");
   known_[key] = value;
   PersistDataDir();
+}
+
+std::vector<StoreEntry> SqliteStore::FileKeys() const {
+  ResetOnExit reset{list_};
+  std::vector<StoreEntry> out;
+  int rc;
+  while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+    out.push_back({ColumnText(list_, 0), ColumnValue(list_, 1)});
+  }
+  if (rc != SQLITE_DONE) {
+    Fail("cannot read", Reason(db_, rc));
+  } else {
+    Succeed("cannot read");
+  }
+  return out;
+}
+
+void SqliteStore::KeepInMemory(const std::string& why) {
+  Fail("cannot write", why);
+  behindWhy_ = why;
+  memory_.emplace();
+  // The disk still gives what it holds: the values the game set before go on from there.
+  for (StoreEntry& e : FileKeys()) memory_->emplace(std::move(e.key), std::move(e.value));
+  known_.clear();
+  changed_ = true;
+}
+
+bool SqliteStore::Flush() {
+  if (!memory_ || !changed_ || readOnly_ || db_ == nullptr) return !Behind();
+  auto exec = [this](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
+  int rc = exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    ResetOnExit resetDelete{deleteAll_};
+    rc = sqlite3_step(deleteAll_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+  }
+  for (auto it = memory_->begin(); rc == SQLITE_OK && it != memory_->end(); ++it) {
+    ResetOnExit resetPut{put_};
+    rc = BindValue(put_, it->first, it->second);
+    if (rc == SQLITE_OK) rc = sqlite3_step(put_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+  }
+  if (rc == SQLITE_OK) rc = exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    behindWhy_ = Reason(db_, rc);
+    exec("ROLLBACK");
+    Fail("cannot write", behindWhy_);
+    return false;
+  }
+  Succeed("cannot write");
+  known_ = std::move(*memory_);
+  memory_.reset();
+  changed_ = false;
+  behindWhy_.clear();
+  if (log_ != nullptr)
+    log_->Write("Key-value store " + path_ + ": written again, with the values kept in memory");
+  PersistDataDir();
+  return true;
+}
+
+bool SqliteStore::Retry() {
+  if (!Behind()) return true;
+  if (db_ == nullptr) {
+    if (!reopen_ || IsOtherThanAFile(path_)) return false;
+    std::string why;
+    const int rc = Open(Mode::Usual, &why);
+    if (rc != SQLITE_OK && (IsDamage(rc) || Open(Mode::LockAndMemoryJournal, &why) != SQLITE_OK)) {
+      behindWhy_ = why;
+      return false;
+    }
+  }
+  return Flush();
 }
 
 int SqliteStore::GetInt(const std::string& key) const {
@@ -232,27 +407,28 @@ bool SqliteStore::HasKey(const std::string& key) const {
 
 void SqliteStore::DeleteAll() {
   known_.clear();
+  if (memory_) {
+    memory_->clear();
+    changed_ = true;
+    Flush();
+    return;
+  }
   ResetOnExit reset{deleteAll_};
-  if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
-    Fail("cannot delete keys");
+  const int rc = sqlite3_step(deleteAll_);
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(deleteAll_);
+    KeepInMemory(Reason(db_, rc));
+    memory_->clear();
   } else {
-    Succeed("cannot delete keys");
+    Succeed("cannot write");
     PersistDataDir();
   }
 }
 
 std::vector<StoreEntry> SqliteStore::Keys() const {
-  ResetOnExit reset{list_};
+  if (!memory_) return FileKeys();
   std::vector<StoreEntry> out;
-  int rc;
-  while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
-    out.push_back({ColumnText(list_, 0), ColumnValue(list_, 1)});
-  }
-  if (rc != SQLITE_DONE) {
-    Fail("cannot list keys");
-  } else {
-    Succeed("cannot list keys");
-  }
+  for (const auto& [key, value] : *memory_) out.push_back({key, value});
   return out;
 }
 

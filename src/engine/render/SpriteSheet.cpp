@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
 
 namespace engine::render {
 
@@ -118,11 +118,10 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& name,
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(const std::string& name,
                                                const std::string& jsonPath) {
-  std::ifstream in(jsonPath, std::ios::binary);
-  if (!in) Fail(name, "cannot read " + jsonPath);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(name, text.str(), std::filesystem::path(jsonPath).parent_path().string());
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(jsonPath, kMaxTextFileBytes, &why);
+  if (!text) Fail(name, "cannot read " + jsonPath + ": " + why);
+  return Parse(name, *text, std::filesystem::path(jsonPath).parent_path().string());
 }
 
 const SpriteFrame* SpriteSheet::FindFrame(const std::string& frame) const {

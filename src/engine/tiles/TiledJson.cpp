@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Files.h"
+
 namespace engine::tiles::tiled {
 namespace {
 
@@ -77,12 +79,11 @@ std::runtime_error FileError(const std::string& file, const std::string& what) {
 }
 
 Json ReadJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError(file, "cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string why;
+  const std::optional<std::string> text = ReadWholeText(file, kMaxTextFileBytes, &why);
+  if (!text) throw FileError(file, "cannot be read: " + why);
   try {
-    return Json::parse(text.str());
+    return Json::parse(*text);
   } catch (const Json::exception& e) {  // a syntax error, or a number no double holds
     // The library's message starts with its own error code; keep only the part after it.
     std::string what = e.what();

@@ -116,6 +116,9 @@ TEST(ScriptedInput, BadLinesNameFileLineAndProblem) {
       {"0 touch down 0 1 1\n1 touch up 0\n2 touch up 0", "run.txt:3: finger 0 is not down"},
       {"0 touch down 0 1 1\n1 touch up 0 5",
        "run.txt:2: touch up takes both <x> and <y>, or neither"},
+      // A word of any length is shown by its start and its length.
+      {"0 press GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+       "run.txt:1: unknown key 'GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG...' (50 bytes) (keys: "},
   };
   for (const Case& c : cases) {
     try {
@@ -128,12 +131,23 @@ TEST(ScriptedInput, BadLinesNameFileLineAndProblem) {
   }
 }
 
-TEST(ScriptedInput, MissingFileIsNamed) {
-  try {
-    ScriptedInput::FromFile("/nonexistent/run.txt");
-    ADD_FAILURE() << "opened";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/run.txt: cannot open the input script");
+// Only a regular file is a script: a directory or a device is refused, never read as no input or
+// read without end.
+TEST(ScriptedInput, WhatIsNoFileIsRefusedNamingIt) {
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {{"/nonexistent/run.txt", "No such file or directory"},
+               {"/tmp", "is a directory"},
+               {"/dev/zero", "is not a regular file"}};
+  for (const auto& c : cases) {
+    try {
+      ScriptedInput::FromFile(c.path);
+      ADD_FAILURE() << "opened " << c.path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(c.path) + ": cannot read the input script: " + c.why);
+    }
   }
 }
 

@@ -157,44 +157,112 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+void LimitFileSize(rlim_t bytes) {
+  rlimit l{};
+  getrlimit(RLIMIT_FSIZE, &l);
+  l.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &l);
+}
+
 // A disk that fills during play: the size limit fails every write of the store's files. Run in a
 // child process so the limit stays there; the exit code carries the number of lines logged.
 [[noreturn]] void WriteEveryFrameOnAFullDisk(const std::string& dir) {
   engine::Log log = engine::Log::Capturing();
   engine::SqliteStore store(dir, &log);
   store.SetInt("BrickCount", -1);
+  store.SetString("PickUpName", "Corn");
   std::signal(SIGXFSZ, SIG_IGN);
-  auto limit = [](rlim_t bytes) {
-    rlimit l{};
-    getrlimit(RLIMIT_FSIZE, &l);
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  };
-  limit(0);
+  LimitFileSize(0);
   for (int frame = 0; frame < 100; ++frame) store.SetInt("BrickCount", frame);
+  // The game reads back what it set: the tally counts the level as it was played.
+  const bool kept =
+      store.GetInt("BrickCount") == 99 && store.GetString("PickUpName") == "Corn" && store.Behind();
   const size_t whileFull = log.Lines().size();
-  limit(RLIM_INFINITY);
-  store.SetInt("BrickCount", 1000);  // space again: the write goes through
-  const bool wrote = engine::SqliteStore(dir).GetInt("BrickCount") == 1000;
-  limit(0);
+  LimitFileSize(RLIM_INFINITY);
+  store.SetInt("BrickCount", 1000);  // space again: the write goes through, with what was kept
+  engine::SqliteStore reopened(dir);
+  const bool wrote = reopened.GetInt("BrickCount") == 1000 &&
+                     reopened.GetString("PickUpName") == "Corn" && !store.Behind();
+  LimitFileSize(0);
   for (int frame = 0; frame < 100; ++frame) store.SetInt("BrickCount", frame);
-  std::_Exit(wrote && whileFull == 1 ? static_cast<int>(log.Lines().size()) : 100);
+  std::_Exit(kept && wrote && whileFull == 1 ? static_cast<int>(log.Lines().size()) : 100);
 }
 
-TEST(SqliteStore, AFailingWriteIsLoggedOnceUntilAWriteSucceedsAgain) {
+// One line when the disk fills, one when the values are written again, one when it fills again.
+TEST(SqliteStore, AFailingWriteIsLoggedOnceAndWhatWasSetIsKeptUntilItIsWritten) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ScratchDir dir;
-  EXPECT_EXIT(WriteEveryFrameOnAFullDisk(dir.path()), testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(WriteEveryFrameOnAFullDisk(dir.path()), testing::ExitedWithCode(3), "");
 }
 
-TEST(SqliteStore, ADirectoryThatCannotHoldTheStoreThrowsNamingIt) {
-  ScratchDir dir;
-  try {
-    engine::SqliteStore store(dir / "missing/dir");
-    ADD_FAILURE() << "opened a store in a missing directory";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("store.sqlite"), std::string::npos) << e.what();
+// A cleanly closed store on a disk with no room for the write-ahead log's files (here: no file may
+// grow past the store's own size): it opens with its journal in memory, reads what it held and
+// changes it in place. The exit code says which check failed.
+[[noreturn]] void OpenWithNoRoomForTheLog(const std::string& dir) {
+  {
+    engine::SqliteStore store(dir);
+    store.SetInt("adNo", 1);
+    store.SetInt("BrickCount", 5);
   }
+  std::signal(SIGXFSZ, SIG_IGN);
+  LimitFileSize(std::filesystem::file_size(engine::SqliteStore::FilePath(dir)));
+  engine::Log log = engine::Log::Capturing();
+  {
+    engine::SqliteStore store(dir, &log);
+    if (log.Lines().size() != 1 ||
+        log.Lines()[0].find("cannot be opened as usual") == std::string::npos ||
+        log.Lines()[0].find("opened it with its journal in memory") == std::string::npos)
+      std::_Exit(1);
+    if (store.GetInt("adNo") != 1) std::_Exit(2);
+    store.SetInt("BrickCount", 6);
+    if (store.Behind()) std::_Exit(3);
+  }
+  LimitFileSize(RLIM_INFINITY);
+  std::_Exit(engine::SqliteStore(dir).GetInt("BrickCount") == 6 ? 0 : 4);
+}
+
+TEST(SqliteStore, OpensWhereItsLogHasNoRoom) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchDir dir;
+  EXPECT_EXIT(OpenWithNoRoomForTheLog(dir.path()), testing::ExitedWithCode(0), "");
+}
+
+// Nowhere to open a file at all: the game still gets a store, in memory, and the log says where it
+// could not be opened. What it was given is lost with it, and the log says that too.
+TEST(SqliteStore, AStoreThatCannotBeOpenedKeepsItsValuesInMemory) {
+  ScratchDir dir;
+  engine::Log log = engine::Log::Capturing();
+  {
+    engine::SqliteStore store(dir / "missing/dir", &log);
+    store.SetInt("BrickCount", 4);
+    EXPECT_EQ(store.GetInt("BrickCount"), 4);
+    EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"BrickCount", Int(4)}}));
+    EXPECT_TRUE(store.Behind());
+    EXPECT_FALSE(store.Retry());
+  }
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[0].find(dir / "missing/dir/store.sqlite cannot be opened"),
+            std::string::npos)
+      << log.Lines()[0];
+  EXPECT_NE(log.Lines()[1].find("could not be written before the end"), std::string::npos)
+      << log.Lines()[1];
+}
+
+// Showing the store changes nothing: no file is made beside it, and a directory that cannot be
+// written is no obstacle.
+TEST(SqliteStore, ReadOnlyItMakesNothing) {
+  ScratchDir dir;
+  EXPECT_TRUE(engine::SqliteStore(dir.path(), nullptr, engine::SqliteStore::Access::ReadOnly)
+                  .Keys()
+                  .empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  { engine::SqliteStore(dir.path()).SetInt("adNo", 0); }
+  const engine::SqliteStore shown(dir.path(), nullptr, engine::SqliteStore::Access::ReadOnly);
+  EXPECT_EQ(shown.Keys(), (std::vector<StoreEntry>{{"adNo", Int(0)}}));
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"store.sqlite"});
 }
 
 }  // namespace

@@ -230,9 +230,8 @@ TEST(TiledMapTest, BadFilesFailWithTheFileAndTheFault) {
        {"unknown_tile.tmj", "layer \"BrickMap\" cell (-1, -4)", "unknown tile id 42", "1 to 8"}},
       {"flipped_tile.tmj", {"flipped_tile.tmj", "cell (-1, -4)", "flipped"}},
       {"fixed_size.tmj", {"fixed_size.tmj", "infinite"}},
-      {"missing_tileset.tmj",
-       {"missing_tileset.tmj", "tile set", "missing.tsj", "cannot be opened"}},
-      {"no_such_map.tmj", {"no_such_map.tmj", "cannot be opened"}},
+      {"missing_tileset.tmj", {"missing_tileset.tmj", "tile set", "missing.tsj", "cannot be read"}},
+      {"no_such_map.tmj", {"no_such_map.tmj", "cannot be read: No such file"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
