@@ -2,6 +2,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -123,6 +128,98 @@ TEST(CommandLine, ADamagedStoreNeitherStopsTheGameNorItsCommands) {
               std::string::npos)
         << r.err;
   }
+}
+
+// What cannot be a script is refused in one short line, which ends the log too: a directory
+// (played as no input before), a device that never ends, and a word of 10 MiB (copied whole into
+// the line and the log before).
+TEST(CommandLine, InputThatIsNoScriptIsRefusedInOneShortLine) {
+  const std::string d = FreshDir("bad_input");
+  std::ofstream(d + "/long.txt") << "0 press " << std::string(10 << 20, 'x') << "\n";
+  const struct {
+    std::string input;
+    std::string says;
+  } cases[] = {{d, d + ": cannot read the input script: is a directory"},
+               {"/dev/zero", "/dev/zero: cannot read the input script: is not a regular file"},
+               {d + "/long.txt", d + "/long.txt:1: unknown key 'xxxxxxxxxx"}};
+  for (const auto& c : cases) {
+    const std::string data = FreshDir("bad_input_data");
+    const Result r =
+        RunGame({"--headless", "--frames", "5", "--input", c.input, "--data-dir", data});
+    EXPECT_EQ(r.status, 1) << c.input;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_EQ(ReadAll(data + "/frostpeak.log"), r.err) << c.input;
+  }
+}
+
+// Showing the save and the store writes nothing, so a data directory that cannot be written is no
+// obstacle. Root may write anywhere: then the commands run as nobody, who may not.
+TEST(CommandLine, ShowingWorksOnADataDirectoryThatCannotBeWritten) {
+  const std::string d = FreshDir("read_only");
+  ASSERT_EQ(
+      RunGame({"save", "set", "levelNo=3", "highScore=30", "score=3", "--data-dir", d}).status, 0);
+  ASSERT_EQ(RunGame({"store", "set", "adNo=1", "--data-dir", d}).status, 0);
+  std::filesystem::remove(d + "/frostpeak.log");
+  ASSERT_EQ(chmod(d.c_str(), 0555), 0);
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", d});
+    if (geteuid() != 0) return RunGame(args);
+    args.insert(args.begin(),
+                {"--reuid=65534", "--regid=65534", "--clear-groups", FROSTPEAK_BINARY});
+    return testsupport::RunProgram("/usr/bin/setpriv", args);
+  };
+  const Result save = run({"save", "show"});
+  const Result store = run({"store", "show"});
+  const Result write = run({"store", "set", "adNo=0"});
+  chmod(d.c_str(), 0755);
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(nlohmann::json::parse(save.out)["levelNo"], 3);
+  EXPECT_EQ(store.status, 0) << store.err;
+  EXPECT_EQ(nlohmann::json::parse(store.out), (nlohmann::json{{"adNo", 1}}));
+  // Writing is still refused, saying why.
+  EXPECT_EQ(write.status, 1);
+  EXPECT_NE(write.err.find("is not writable"), std::string::npos) << write.err;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(d))
+    files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"save.rag", "store.sqlite"}));
+}
+
+TEST(CommandLine, ADanglingLinkAsTheDataDirectoryIsNamed) {
+  const std::string d = FreshDir("dangling");
+  std::filesystem::create_symlink(d + "/gone", d + "/data");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"--headless", "--frames", "1"}, {"save", "show"}}) {
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--data-dir", d + "/data"});
+    const Result r = RunGame(args);
+    EXPECT_EQ(r.status, 1) << command[0];
+    EXPECT_EQ(r.err, "frostpeak: Data directory " + d + "/data is a symbolic link to " + d +
+                         "/gone, which does not exist\n");
+  }
+}
+
+// A writer killed mid-save leaves its temporary file: the game clears such files as it starts,
+// not at its next save; one of a writer still running is left alone.
+TEST(CommandLine, KilledWritersTemporariesGoAtTheStart) {
+  const std::string d = FreshDir("temporaries");
+  const pid_t ended = fork();
+  if (ended == 0) std::_Exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string dead = d + "/save.rag.tmp-" + std::to_string(ended) + "-1";
+  const std::string running = d + "/save.rag.tmp-" + std::to_string(getpid()) + "-1";
+  std::ofstream(dead) << "cut short";
+  std::ofstream(running) << "being written";
+  ASSERT_EQ(RunGame({"save", "set", "levelNo=2", "highScore=0", "score=0", "--data-dir", d}).status,
+            0);
+  std::ofstream(dead) << "cut short";  // the command's write cleared it; it is killed again
+  // Level 1 saves nothing until it is won.
+  EXPECT_EQ(RunGame({"--headless", "--frames", "3", "--scene", "1", "--data-dir", d}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST(CommandLine, HeadlessRunsAreDeterministicAndDumpTheirState) {

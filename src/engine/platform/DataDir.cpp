@@ -62,7 +62,8 @@ std::string ResolveDataDir(const std::string& overridePath, DataDirUse use) {
   // is taken ("File exists").
   if (const std::string link = DanglingLinkOn(dir); !link.empty()) {
     const std::filesystem::path target = std::filesystem::read_symlink(link, ec);
-    const std::string what = link == dir ? "" : ": " + link;
+    const bool itself = std::filesystem::path(link) == std::filesystem::path(dir);
+    const std::string what = itself ? "" : ": " + link;
     throw std::runtime_error("Data directory " + dir + what + " is a symbolic link to " +
                              target.string() + ", which does not exist");
   }
