@@ -51,6 +51,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
 #include "engine/sdl/SdlWindowScreen.h"
+#include "engine/sdl/SoundFile.h"
 #include "engine/sdl/VideoStart.h"
 #include "engine/ui/KeyRouter.h"
 #include "flow/ProcessValues.h"
@@ -145,7 +146,8 @@ struct Run {
   void SetPlatform(std::unique_ptr<AppPlatform> p) {
     storage.reset();
     platform = std::move(p);
-    storage = std::make_unique<StorageWatch>(platform->Files(), store.get(), log);
+    storage = std::make_unique<StorageWatch>(platform->Files(), store.get(), log,
+                                             game::SaveData::SavePath(dataDir));
   }
 
   engine::Services BaseServices() {
@@ -210,7 +212,7 @@ double CpuSeconds() {
 int RunHeadless(Run& run, HeadlessProbe* probe) {
   const Options& o = run.options;
   run.SetPlatform(std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr));
-  engine::audio::RecordingAudio audio(run.assets);
+  engine::audio::RecordingAudio audio(run.assets, engine::sdl::CheckSoundFile);
   audio.SetKeep(1024);  // nothing reads a run's sound events: a long run's memory stays flat
   std::unique_ptr<engine::input::ScriptedInput> input =
       o.inputFile.empty() ? std::make_unique<engine::input::ScriptedInput>("", "(no input)")
@@ -561,7 +563,7 @@ struct HeadlessRuns::State {
   int frame = 0;
 
   State(const Options& o, const std::string& dataDir)
-      : options(o), run(options, dataDir), audio(run.assets) {
+      : options(o), run(options, dataDir), audio(run.assets, engine::sdl::CheckSoundFile) {
     run.SetPlatform(std::make_unique<AppPlatform>(run.dataDir, run.log, nullptr));
   }
 };
@@ -590,7 +592,7 @@ void HeadlessRuns::Begin(uint64_t seed, const game::GameData* save) {
   run.random = std::make_unique<engine::Random>(seed);
   run.ads = std::make_unique<engine::ads::AdSystem>(run.settings, &run.log, run.store.get(),
                                                     engine::ads::ParseLocalAdConfig(s.options.ads));
-  s.audio = engine::audio::RecordingAudio(run.assets);
+  s.audio = engine::audio::RecordingAudio(run.assets, engine::sdl::CheckSoundFile);
   s.current = engine::input::InputState{};
   s.frame = 0;
   StartScene(run.MakeEngine(s.audio, s.current), s.options);

@@ -9,7 +9,8 @@ namespace app {
 StorageWatch::~StorageWatch() {
   files_.Retry();
   for (const auto& [path, refusal] : files_.Waiting())
-    log_.Write("Progress could not be saved to " + path + " before the game ended: " + refusal.why);
+    log_.Write((path == savePath_ ? "Progress could not be saved to " : "Could not write ") + path +
+               " before the game ended: " + refusal.why);
   // The store tries once more as it closes, and says so itself.
 }
 
@@ -21,9 +22,9 @@ void StorageWatch::Show(std::string text) {
 void StorageWatch::Update(float seconds) {
   if (files_.refusals() != refusalsSeen_) {
     refusalsSeen_ = files_.refusals();
-    bool full = false;
-    for (const auto& [path, refusal] : files_.Waiting()) full = full || refusal.diskFull;
-    Show(full ? "DISK FULL: PROGRESS NOT SAVED" : "PROGRESS NOT SAVED");
+    const auto waiting = files_.Waiting();
+    if (const auto save = waiting.find(savePath_); save != waiting.end())
+      Show(save->second.diskFull ? "DISK FULL: PROGRESS NOT SAVED" : "PROGRESS NOT SAVED");
     sinceTry_ = 0;
   }
   const bool waiting = !files_.Waiting().empty() || (store_ && store_->Behind());
@@ -40,9 +41,10 @@ void StorageWatch::Update(float seconds) {
 
 void StorageWatch::Retry() {
   if (store_) store_->Retry();  // which logs what came of it
-  const std::vector<std::string> written = files_.Retry();
-  for (const std::string& path : written) log_.Write("Saved progress to " + path + " after all");
-  if (!written.empty() && files_.Waiting().empty()) Show("PROGRESS SAVED");
+  for (const std::string& path : files_.Retry()) {
+    log_.Write((path == savePath_ ? "Saved progress to " : "Wrote ") + path + " after all");
+    if (path == savePath_) Show("PROGRESS SAVED");
+  }
 }
 
 }  // namespace app

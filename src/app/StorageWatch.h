@@ -4,6 +4,7 @@
 // the player sees over the game. At the end of the run it tries once more, and what still could
 // not be written is the log's last word on it.
 #include <string>
+#include <utility>
 
 namespace engine {
 class DataFiles;
@@ -15,8 +16,10 @@ namespace app {
 
 class StorageWatch {
  public:
-  StorageWatch(engine::DataFiles& files, engine::SqliteStore* store, engine::Log& log)
-      : files_(files), store_(store), log_(log) {}
+  // The player is told of the save file (savePath); of the others only the log.
+  StorageWatch(engine::DataFiles& files, engine::SqliteStore* store, engine::Log& log,
+               std::string savePath)
+      : files_(files), store_(store), log_(log), savePath_(std::move(savePath)) {}
   ~StorageWatch();
   StorageWatch(const StorageWatch&) = delete;
   StorageWatch& operator=(const StorageWatch&) = delete;
@@ -36,6 +39,7 @@ class StorageWatch {
   engine::DataFiles& files_;
   engine::SqliteStore* store_;
   engine::Log& log_;
+  std::string savePath_;
   int refusalsSeen_ = 0;
   float sinceTry_ = 0;
   std::string notice_;

@@ -5,7 +5,6 @@
 #include "engine/core/Display.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -20,7 +19,8 @@ constexpr size_t kMaxPrefsBytes = 16 * 1024;
 PlayerPrefs PlayerPrefs::Load(const engine::Services& services) {
   PlayerPrefs prefs;
   if (!services.platform) return prefs;
-  const auto bytes = engine::ReadWholeFile(Path(services.platform->DataDir()), kMaxPrefsBytes);
+  const auto bytes =
+      services.platform->Files().Read(Path(services.platform->DataDir()), kMaxPrefsBytes);
   if (!bytes) return prefs;
   const nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
   if (!j.is_object()) return prefs;
@@ -39,10 +39,12 @@ void PlayerPrefs::Save(const engine::Services& services, const PlayerPrefs& pref
   if (prefs.reducedMotion) j["reducedMotion"] = *prefs.reducedMotion;
   const std::string text = j.dump() + "\n";
   const std::string path = Path(services.platform->DataDir());
-  const std::string failure =
-      engine::WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()));
-  if (!failure.empty() && services.log)
-    services.log->Write("Could not keep the player's settings in " + path + ": " + failure);
+  // Refused (a full disk), they are kept for the run and written once they can be.
+  const auto refused =
+      services.platform->Files().Replace(path, std::vector<uint8_t>(text.begin(), text.end()));
+  if (refused && services.log)
+    services.log->Write("Could not keep the player's settings in " + path + ": " + refused->why +
+                        "; keeping them to try again");
 }
 
 bool PlayerPrefs::ReducedMotion(const engine::Services& services) const {
