@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/platform/Files.h"
 
 namespace engine::audio {
 namespace {
@@ -24,16 +26,15 @@ uint64_t Le64(const unsigned char* p) {
   throw std::runtime_error("sound file '" + file + "': " + problem);
 }
 
-std::vector<unsigned char> ReadAt(std::ifstream& in, uint64_t offset, size_t count) {
-  std::vector<unsigned char> bytes(count);
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(offset));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return bytes;
+// The file's bytes from offset on, at most count of them.
+std::vector<unsigned char> ReadAt(const std::vector<uint8_t>& in, uint64_t offset, size_t count) {
+  if (offset >= in.size()) return {};
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(count, in.size() - offset));
+  return std::vector<unsigned char>(in.begin() + static_cast<std::ptrdiff_t>(offset),
+                                    in.begin() + static_cast<std::ptrdiff_t>(offset + n));
 }
 
-ClipInfo ReadWav(std::ifstream& in, uint64_t fileSize, const std::string& file) {
+ClipInfo ReadWav(const std::vector<uint8_t>& in, uint64_t fileSize, const std::string& file) {
   ClipInfo info;
   uint32_t byteRate = 0;
   bool haveFormat = false;
@@ -66,7 +67,7 @@ ClipInfo ReadWav(std::ifstream& in, uint64_t fileSize, const std::string& file) 
   Fail(file, haveFormat ? "WAV file has no data chunk" : "WAV file has no format chunk");
 }
 
-ClipInfo ReadOgg(std::ifstream& in, uint64_t fileSize, const std::string& file) {
+ClipInfo ReadOgg(const std::vector<uint8_t>& in, uint64_t fileSize, const std::string& file) {
   ClipInfo info;
   auto first = ReadAt(in, 0, 27 + 255 + 16);
   if (first.size() < 28) Fail(file, "Ogg page is cut short");
@@ -97,9 +98,11 @@ ClipInfo ReadOgg(std::ifstream& in, uint64_t fileSize, const std::string& file) 
 }  // namespace
 
 ClipInfo ReadClipInfo(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) Fail(file, "cannot be opened");
-  uint64_t fileSize = static_cast<uint64_t>(in.tellg());
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kMaxSoundFileBytes, &why);
+  if (!bytes) Fail(file, "cannot be read: " + why);
+  const std::vector<uint8_t>& in = *bytes;
+  const uint64_t fileSize = in.size();
   auto magic = ReadAt(in, 0, 12);
   if (magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 &&
       std::memcmp(&magic[8], "WAVE", 4) == 0)

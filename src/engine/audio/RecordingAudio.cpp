@@ -62,8 +62,8 @@ std::string Describe(const AudioEvent& e) {
   return line;
 }
 
-RecordingAudio::RecordingAudio(std::string assetsRoot)
-    : assetsRoot_(std::move(assetsRoot)), readsFiles_(true) {}
+RecordingAudio::RecordingAudio(std::string assetsRoot, ClipCheck check)
+    : assetsRoot_(std::move(assetsRoot)), readsFiles_(true), check_(std::move(check)) {}
 
 std::vector<AudioEvent> RecordingAudio::EventsAt(int frame) const {
   std::vector<AudioEvent> out;
@@ -100,7 +100,12 @@ void RecordingAudio::Record(AudioEventKind kind, SourceId source, ClipId clip, b
 ClipId RecordingAudio::LoadClip(const std::string& assetPath) {
   ClipId clip = clips_.Find(assetPath);
   if (clip == kNoClip) {
-    double seconds = readsFiles_ ? ReadClipInfo(AssetFile(assetsRoot_, assetPath)).seconds : 0;
+    double seconds = 0;
+    if (readsFiles_) {
+      const std::string file = AssetFile(assetsRoot_, assetPath);
+      if (check_) check_(file);
+      seconds = ReadClipInfo(file).seconds;
+    }
     clip = clips_.Add(assetPath, seconds);
   }
   Record(AudioEventKind::LoadClip, kNoSource, clip);

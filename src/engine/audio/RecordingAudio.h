@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipInfo.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/VoiceLedger.h"
 
@@ -42,8 +43,9 @@ class RecordingAudio : public AudioDevice {
   // Clips are names only and play until stopped; no file is read.
   RecordingAudio() = default;
   // Clips are read from the assets root for their length (one-shots run out after it through
-  // Update); a clip that cannot be read throws, as on a real device.
-  explicit RecordingAudio(std::string assetsRoot);
+  // Update); a clip that cannot be read throws, as on a real device, and so does one that `check`
+  // (given the clip's file) refuses: the app has the window's mixer's rules checked there.
+  explicit RecordingAudio(std::string assetsRoot, ClipCheck check = {});
 
   // The frame number stamped on the events that follow.
   void SetFrame(int frame) { frame_ = frame; }
@@ -85,6 +87,7 @@ class RecordingAudio : public AudioDevice {
 
   std::string assetsRoot_;
   bool readsFiles_ = false;
+  ClipCheck check_;
   ClipLibrary clips_;
   VoiceLedger voices_;
   float volume_ = 1;

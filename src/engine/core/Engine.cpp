@@ -24,8 +24,10 @@ bool Engine::SceneExists(const std::string& name) const {
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos)
     return false;
+  // Whatever is there is the scene, and is read as one: a file that is no scene (a directory, a
+  // device) is refused then, saying why, not taken for a missing one.
   std::error_code ec;
-  return std::filesystem::is_regular_file(SceneFile(name), ec);
+  return std::filesystem::exists(SceneFile(name), ec);
 }
 
 void Engine::OpenScene(const std::string& name) {

@@ -239,7 +239,7 @@ class Reader : public FieldVisitor {
   }
   float Float(const char* name, const json& j) const {
     const std::optional<float> v = FloatOf(j);
-    if (!v) Fail(*name ? name : "", "number out of range");
+    if (!v) Fail(*name ? name : "", "number beyond the reach of +-1000000");
     return *v;
   }
   int32_t Int32(const char* name, const json& j) const {
@@ -324,7 +324,7 @@ class Writer : public FieldVisitor {
 
 std::optional<float> FloatOf(const json& number) {
   const double d = number.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  if (!std::isfinite(d) || std::fabs(d) > kFieldReach) return std::nullopt;
   return static_cast<float>(d);
 }
 

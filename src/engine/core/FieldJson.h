@@ -27,7 +27,11 @@ struct FieldReadContext {
 // reference.
 void ReadFields(Component& c, const nlohmann::json& fields, const FieldReadContext& ctx);
 
-// The number as a float, or none when it lies beyond the float range (it would be an infinity).
+// How far any number of a scene or template may reach, either way: world positions, sizes on the
+// interface canvas, anchors, speeds. Nothing a scene holds comes near it (its largest numbers are
+// in the thousands), and what drawing and physics make of numbers this size still fits.
+inline constexpr double kFieldReach = 1e6;
+// The number as a float, or none when it lies beyond kFieldReach.
 std::optional<float> FloatOf(const nlohmann::json& number);
 
 // Writes every field of `c` (object references as paths).

@@ -31,7 +31,10 @@ std::string GameAssetCatalog::Check(const AssetRef& ref) const {
         return "";
       case AssetKind::AudioClip: {
         const auto file = std::filesystem::path(sprites_.AssetsRoot()) / ref.path;
-        if (std::filesystem::is_regular_file(file)) return "";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return "";
+        if (std::filesystem::exists(file, ec))
+          return "sound file '" + ref.path + "' (" + file.string() + ") is not a regular file";
         return "no sound file '" + ref.path + "' (looked for " + file.string() + ")";
       }
       case AssetKind::Tile:

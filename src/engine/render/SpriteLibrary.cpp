@@ -31,7 +31,9 @@ const SpriteSheet* SpriteLibrary::FindSheet(const std::string& name) const {
   if (it != sheets_.end()) return it->second.get();
   const auto path = std::filesystem::path(root_) / "sprites" / (name + ".json");
   std::unique_ptr<SpriteSheet> sheet;
-  if (std::filesystem::is_regular_file(path)) sheet = SpriteSheet::Load(name, path.string());
+  // Whatever is there is read as the sheet, which refuses what is not a file.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) sheet = SpriteSheet::Load(name, path.string());
   return sheets_.emplace(name, std::move(sheet)).first->second.get();
 }
 

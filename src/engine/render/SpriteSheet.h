@@ -42,11 +42,22 @@ struct AnimationClip {
   const SpriteFrame* FrameAt(float seconds) const;
 };
 
+// The bounds of a sheet's numbers, checked where they are read: the frames lie in the largest
+// image the game decodes, and nothing put together from them overflows in drawing.
+inline constexpr int kMaxImageSide = 4096;      // pixels, across and down
+inline constexpr double kMaxPivot = 100;        // frames from the frame's corner, either way
+inline constexpr double kMinPixelsPerUnit = 1;  // the image's pixels in a world unit
+inline constexpr double kMaxPixelsPerUnit = 10000;
+inline constexpr double kMaxFps = 1000;  // a clip's frames a second
+
 class SpriteSheet {
  public:
-  // Reads a sheet description; the image path is resolved against `imageDir`.
+  // Reads a sheet description; the image path is resolved against `imageDir`. A fault throws
+  // std::runtime_error in one line naming `file` (or, without one, the sheet), the frame or clip
+  // and the field.
   static std::unique_ptr<SpriteSheet> Parse(const std::string& name, const std::string& jsonText,
-                                            const std::string& imageDir);
+                                            const std::string& imageDir,
+                                            const std::string& file = "");
   static std::unique_ptr<SpriteSheet> Load(const std::string& name, const std::string& jsonPath);
 
   SpriteSheet(const SpriteSheet&) = delete;  // frames and clips point into the sheet

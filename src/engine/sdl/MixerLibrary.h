@@ -10,7 +10,7 @@ namespace engine::sdl {
 // clang-format off
 #define FP_MIXER_FUNCTIONS(X) \
   X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) \
-  X(Mix_AllocateChannels) X(Mix_LoadWAV) X(Mix_FreeChunk) X(Mix_PlayChannel) \
+  X(Mix_AllocateChannels) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel) \
   X(Mix_Playing) X(Mix_Paused) X(Mix_Pause) X(Mix_Resume) X(Mix_HaltChannel) X(Mix_HaltGroup) \
   X(Mix_GroupChannel) X(Mix_GroupAvailable) X(Mix_GroupOldest) X(Mix_Volume)
 // clang-format on

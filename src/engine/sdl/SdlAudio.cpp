@@ -10,12 +10,11 @@
 
 #include "engine/audio/ClipInfo.h"
 #include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/SoundFile.h"
 
 namespace engine::sdl {
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kStereo = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kFirstChannels = 32;
 // Past this many voices at once the oldest is cut rather than growing further.
@@ -44,7 +43,7 @@ void SdlAudio::Open() {
   initedAudio_ = true;
   if ((mixer_->Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     SDL_Log("Ogg sounds cannot be decoded: %s", Mix_GetError());
-  if (mixer_->Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames) != 0) {
+  if (mixer_->Mix_OpenAudio(kMixFrequency, MIX_DEFAULT_FORMAT, kMixChannels, kBufferFrames) != 0) {
     SDL_Log("Sound is off: %s", Mix_GetError());
     mixer_->Mix_Quit();
     // The audio subsystem stays up until the end: closing it waits for its device watcher's next
@@ -76,9 +75,11 @@ SdlAudio::~SdlAudio() {
 
 double SdlAudio::LoadChunk(const std::string& assetPath) {
   const std::string file = audio::AssetFile(assetsRoot_, assetPath);
-  std::unique_ptr<Mix_Chunk, ChunkFree> chunk(mixer_->Mix_LoadWAV(file.c_str()));
-  if (!chunk)
-    throw std::runtime_error("sound '" + assetPath + "' (" + file + "): " + Mix_GetError());
+  // The mixer is given the bytes, so it never reads what is not a file of a sound's size.
+  const std::vector<uint8_t> bytes = ReadSoundFile(file);
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk(
+      mixer_->Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+  if (!chunk) throw std::runtime_error(file + ": " + Mix_GetError());
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   double seconds = 0;
@@ -92,9 +93,12 @@ double SdlAudio::LoadChunk(const std::string& assetPath) {
 
 audio::ClipId SdlAudio::LoadClip(const std::string& assetPath) {
   if (audio::ClipId known = clips_.Find(assetPath)) return known;
-  if (!open_)
-    return clips_.Add(assetPath,
-                      audio::ReadClipInfo(audio::AssetFile(assetsRoot_, assetPath)).seconds);
+  if (!open_) {
+    // Refused now as the device would refuse it once it opens.
+    const std::string file = audio::AssetFile(assetsRoot_, assetPath);
+    CheckSoundFile(file);
+    return clips_.Add(assetPath, audio::ReadClipInfo(file).seconds);
+  }
   const double seconds = LoadChunk(assetPath);
   return clips_.Add(assetPath, seconds);
 }

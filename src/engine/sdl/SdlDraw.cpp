@@ -39,10 +39,18 @@ Uint32 DirectBits(const SDL_Surface* output) {
   }
 }
 
+// Far beyond any output, yet within what SDL (and a cast to int) takes: what a scene puts there
+// (a rectangle anchored far out, or made of numbers that multiply) is drawn nowhere.
+constexpr float kFarOutside = 1 << 24;
+
+float Edge(float v) {
+  return std::isfinite(v) ? std::clamp(std::round(v), -kFarOutside, kFarOutside) : -kFarOutside;
+}
+
 // Edges snapped to whole output pixels, so equal glyphs come out equally wide.
 SDL_FRect ToSdl(const render::PixelRect& r) {
-  const float x0 = std::round(r.x), y0 = std::round(r.y);
-  return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+  const float x0 = Edge(r.x), y0 = Edge(r.y);
+  return {x0, y0, std::max(0.0f, Edge(r.x + r.w) - x0), std::max(0.0f, Edge(r.y + r.h) - y0)};
 }
 
 }  // namespace

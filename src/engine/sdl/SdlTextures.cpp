@@ -1,13 +1,12 @@
 #include "engine/sdl/SdlTextures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/render/SpriteGeometry.h"
+#include "engine/sdl/ImageFile.h"
 
 namespace engine::sdl {
 
@@ -116,10 +115,11 @@ SdlTextures::Region SdlTextures::Upload(SDL_Surface* pixels) {
 SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
   auto it = sheets_.find(sheet.ImagePath());
   if (it != sheets_.end()) return it->second;
-  SDL_Surface* loaded = IMG_Load(sheet.ImagePath().c_str());
+  std::string why;
+  SDL_Surface* loaded = LoadImageFile(sheet.ImagePath(), &why);
   if (!loaded) {
     throw std::runtime_error("sprite sheet '" + sheet.Name() + "': cannot read image " +
-                             sheet.ImagePath() + ": " + IMG_GetError());
+                             sheet.ImagePath() + ": " + why);
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
@@ -193,7 +193,8 @@ SdlTextures::Region SdlTextures::MaskedRegion(const render::SpriteDraw& draw) {
                                                    draw.rotationDegrees);
       const Vec2 m = render::WorldToFramePoint(mask, world, draw.maskPosition, draw.maskScale);
       bool shown = false;
-      if (std::isfinite(m.x) && std::isfinite(m.y)) {
+      // A point far outside the mask (or not a number at all) is outside it.
+      if (std::fabs(m.x) < mask.w + 1.0f && std::fabs(m.y) < mask.h + 1.0f) {
         const int mc = static_cast<int>(std::floor(m.x));
         const int mr = mask.h - 1 - static_cast<int>(std::floor(m.y));
         const int mx = mask.x + mc, my = mask.y + mr;

@@ -120,10 +120,13 @@ std::int64_t IntField(const Json& obj, const char* key, const std::string& file,
   const Json& v = Field(obj, key, file, where);
   if (!v.is_number_integer())
     throw FileError(file, where + ": " + Quoted(key) + " is not an integer");
-  // Compared before any conversion, so no value wraps into range.
-  const bool inRange = v.is_number_unsigned()
-                           ? max >= 0 && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
-                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  // Compared before any conversion, so no value wraps into range; the JSON library keeps 0 and up
+  // as unsigned, so both ends are compared either way.
+  const bool inRange =
+      v.is_number_unsigned()
+          ? max >= 0 && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+          : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
   if (!inRange) {
     throw FileError(file, where + ": " + Quoted(key) + " is " + v.dump() + ", outside " +
                               std::to_string(min) + " to " + std::to_string(max));

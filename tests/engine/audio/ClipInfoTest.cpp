@@ -81,7 +81,8 @@ TEST(ClipInfo, UnreadableFilesNameTheFileAndTheProblem) {
     const char* file;
     const char* problem;
   } cases[] = {
-      {"missing.wav", "cannot be opened"},
+      {"missing.wav", "cannot be read: No such file or directory"},
+      {".", "cannot be read: is a directory"},
       {"nodata.wav", "has no data chunk"},
       {"text.wav", "is neither a WAV nor an Ogg file"},
       {"opus.ogg", "not Vorbis"},

@@ -95,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers beyond what a float holds would reach the physics as infinities.
         BadScene{"position beyond float range",
                  R"({"objects": [{"name": "A", "position": [1e39, 0]}]})",
-                 {"\"A\"", "position", "out of range"}},
+                 {"\"A\"", "position", "beyond the reach of +-1000000"}},
         BadScene{"rotation beyond float range",
                  R"({"objects": [{"name": "A", "rotation": -3.5e38}]})",
-                 {"\"A\"", "rotation", "out of range"}},
+                 {"\"A\"", "rotation", "beyond the reach of +-1000000"}},
         // A float the physics cannot hold in its own units, alone or once under its parents.
         BadScene{"position beyond the world's reach",
                  R"({"objects": [{"name": "A", "position": [3e38, 0],
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{
             "field beyond float range",
             R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "speed": 1e300}]}]})",
-            {"Probe.speed", "out of range"}},
+            {"Probe.speed", "beyond the reach of +-1000000"}},
         BadScene{"number beyond double range",
                  R"({"objects": [{"name": "A", "scale": [1e400, 1]}]})",
                  {"not valid JSON", "1e400"}}));

@@ -77,22 +77,51 @@ TEST(SpriteSheet, ClipFrameAtWrapsOrHolds) {
   EXPECT_EQ(fall.FrameAt(100), run2);  // a clip that does not loop stays on its last frame
 }
 
-TEST(SpriteSheet, BadDescriptionsNameTheSheetAndWhatIsWrong) {
+// Every number is checked where it is read, in one line naming the sheet, the frame or clip and
+// the field: those the drawing once took past int (a pivot of 1e20, a height of 2147483647, a
+// place beyond int given as a double) among them.
+TEST(SpriteSheet, BadDescriptionsNameTheSheetTheFrameAndTheField) {
   const struct {
     const char* json;
     const char* expected;
   } cases[] = {
-      {"{ nope", "not valid JSON"},
-      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4}}})", "bad description"},
-      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 0, "h": 4}}})", "frame 'a' has no area"},
+      {"{ nope", "sprite sheet 'hero': not valid JSON"},
+      {"[]", "sprite sheet 'hero': the description is not a JSON object"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4}}})",
+       "sprite sheet 'hero': frame \"a\": field h: missing"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 0, "h": 4}}})",
+       "frame \"a\": field w: 0 is outside 1 to 4096"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4, "h": 2147483647}}})",
+       "frame \"a\": field h: 2147483647 is outside 1 to 4096"},
+      {R"({"frames": {"a": {"x": 3e10, "y": 0, "w": 4, "h": 4}}})",
+       "frame \"a\": field x: expected a whole number, found 30000000000.0"},
+      {R"({"frames": {"a": {"x": -1, "y": 0, "w": 4, "h": 4}}})",
+       "frame \"a\": field x: -1 is outside 0 to 4095"},
+      {R"({"frames": {"a": {"x": 4000, "y": 0, "w": 100, "h": 4}}})",
+       "frame \"a\": field w: 100 is outside 1 to 96"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4, "h": 4, "pivot": [0.5, 1e20]}}})",
+       "frame \"a\": field pivot: 1e+20 is outside -100 to 100"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4, "h": 4, "pivot": [0.5]}}})",
+       "frame \"a\": field pivot: expected [x, y]"},
+      {R"({"pixelsPerUnit": 0})", "field pixelsPerUnit: 0 is outside 1 to 10000"},
+      {R"({"lineHeight": 1e9})", "field lineHeight: expected a whole number, found 1000000000.0"},
+      {R"({"frames": {"a": {"x": 0, "y": 0, "w": 4, "h": 4}}, "animations": {"walk":
+           {"frames": ["a"], "fps": -1}}})",
+       "clip \"walk\": field fps: -1 is outside 0 to 1000"},
       {R"({"frames": {}, "animations": {"walk": {"frames": ["step"]}}})",
-       "clip 'walk' uses unknown frame 'step'"},
+       "clip \"walk\": field frames: unknown frame 'step'"},
   };
   for (const auto& c : cases) {
     const std::string error = ErrorOf([&] { SpriteSheet::Parse("hero", c.json, ""); });
-    EXPECT_NE(error.find("sprite sheet 'hero'"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n" << error;
+    EXPECT_EQ(error.rfind("sprite sheet 'hero': ", 0), 0u) << error;
   }
+  // Read from its file, a sheet's faults name the file.
+  testing::ScratchDir dir;
+  dir.Write("sprites/hero.json", R"({"frames": {"a": {"x": 0, "y": 0, "w": 4, "h": 0}}})");
+  const std::string file = (dir.Path() / "sprites/hero.json").string();
+  EXPECT_EQ(ErrorOf([&] { SpriteSheet::Load("hero", file); }),
+            file + ": frame \"a\": field h: 0 is outside 1 to 4096");
 }
 
 TEST(SpriteLibrary, LoadsSheetsOnFirstUseAndResolvesReferences) {
@@ -133,7 +162,7 @@ TEST(SpriteLibrary, UnresolvedReferencesNameTheReference) {
       {false, "climber/", "sprite 'climber/': expected"},
       {true, "climber/idle", "animation clip 'climber/idle': sheet 'climber' has no such clip"},
       {true, "ghost/run", "animation clip 'ghost/run': there is no sprite sheet 'ghost'"},
-      {false, "broken/a", "sprite sheet 'broken': not valid JSON"},
+      {false, "broken/a", "sprites/broken.json: not valid JSON"},
   };
   for (const auto& c : cases) {
     const std::string error = ErrorOf([&] {

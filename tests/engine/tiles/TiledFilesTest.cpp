@@ -318,6 +318,19 @@ TEST(TiledMapTest, EditedFieldsOutOfRangeOrOfTheWrongTypeNameTheField) {
        Json::json_pointer("/tiles/0/properties/0/name"),
        Json(7),
        {"tiles.tsj", "\"name\"", "not a text"}},
+      // 0 and up are unsigned to the JSON library: the lower end holds for them too.
+      {"first tile id 0",
+       false,
+       Json::json_pointer("/tilesets/0/firstgid"),
+       Json(0),
+       {"\"firstgid\" is 0, outside 1 to"}},
+      {"columns 0", true, Json::json_pointer("/columns"), Json(0), {"\"columns\" is 0, outside 1"}},
+      // A file that never ends is not read.
+      {"the tile set a device",
+       false,
+       Json::json_pointer("/tilesets/0/source"),
+       Json("/dev/zero"),
+       {"/dev/zero", "cannot be read: is not a regular file"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
