@@ -297,6 +297,8 @@ TEST(BadAssets, EachEndsTheRunInOneLineNamingTheFileAndTheFault) {
                                                                                   << last;
     for (const std::string& part : c.says)
       EXPECT_NE(last.find(part), std::string::npos) << c.what << "\n" << last;
+    // The image library's own complaints are in that line, not printed before it.
+    EXPECT_EQ(r.err.find("libpng"), std::string::npos) << c.what << "\n" << r.err;
   }
 }
 
