@@ -330,15 +330,15 @@
   }
 
   // Once the game runs, the service worker is asked to keep this build for the next visits; its
-  // own fetches then come from the browser's cache, not the network again. It is also asked to
-  // look for a newer build now: a navigation's own look may be put off by the browser.
+  // own fetches then come from the browser's cache, not the network again.
   function keepForOffline() {
-    if (!site || !navigator.serviceWorker) return;
-    navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch(() => {});
+    if (site && navigator.serviceWorker) navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   // A newer build that a service worker has kept since the last visit takes over before this one
-  // starts: the page is loaded again, from it. Never once the game runs, so no page mixes two.
+  // starts: the page is loaded again, from it. Never once the game runs, so no page mixes two;
+  // and only by the page that holds the saved files, so a second tab cannot pull the cache from
+  // under a game that is still loading its files in the first.
   function newerBuild() {
     const workers = navigator.serviceWorker;
     if (!site || !workers || !workers.controller) return Promise.resolve(false);
@@ -351,9 +351,15 @@
     }, () => false);
   }
 
+  function startUnlessNewer() {
+    newerBuild().then((reloading) => {
+      if (!reloading) startGame();
+    });
+  }
+
   function startAlone() {
     if (!navigator.locks) {
-      startGame();
+      startUnlessNewer();
       return;
     }
     navigator.locks.request('frostpeak saved files', { ifAvailable: true }, (lock) => {
@@ -362,13 +368,11 @@
         show('elsewhere');
         return undefined;
       }
-      startGame();
+      startUnlessNewer();
       return new Promise(() => {});  // held while the page lives
     });
   }
-  newerBuild().then((reloading) => {
-    if (!reloading) startAlone();
-  });
+  startAlone();
 
   // For tests and curious players: the game's state as the desktop game's --dump writes it, and
   // a promise that the saved files are copied out.

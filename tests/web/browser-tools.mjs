@@ -43,6 +43,23 @@ export async function launch() {
   });
 }
 
+// A phone's browser has long been running when the game is opened. One just started holds back
+// part of its own work until it counts its start as done (its first page loaded and quiet, or a
+// minute on), and a service worker's look for a newer build is part of it: the game drawing its
+// drifting menu on the first page would put that look off for the minute. Waits, on the blank
+// page the browser opens with, for the mark Chromium keeps of that moment.
+export async function settled(browser) {
+  const session = await browser.target().createCDPSession();
+  const mark = { name: 'Startup.BrowserStartupCompleteReason' };
+  const end = Date.now() + 90000;
+  while (!(await session.send('Browser.getHistogram', mark).catch(() => null))) {
+    if (Date.now() > end) throw new Error('the browser never counted its start as done');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await session.detach();
+  return browser;
+}
+
 // A page that collects the page's errors into `problems`.
 export async function phonePage(browser, problems, viewport = phone) {
   const page = await browser.newPage();

@@ -1,13 +1,15 @@
 // The site as a phone keeps it: the server's answers (compressed copies, ETags, caching by
 // name), installable with no error Chromium can name, a visit with the server gone reaching the
-// menu from the service worker's cache.
+// menu from the service worker's cache, and a second build served in place of the first taken
+// up whole on a later visit, its old cache gone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, look, phonePage, serve, site, until, waitFor } from './browser-tools.mjs';
+import { build, launch, look, phonePage, root, serve, settled, site, until, waitFor } from './browser-tools.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-site-'));
 test.after(() => fs.rmSync(work, { recursive: true, force: true }));
@@ -63,16 +65,40 @@ test('the server sends the compressed copy the browser takes, with an ETag and c
   }
 });
 
-test('installable, and played offline after the first visit',
-     { timeout: 180000 }, async () => {
-  // The build, served from a folder of its own.
+test('installable, played offline after the first visit, and a second build taken up whole',
+     { timeout: 240000 }, async () => {
+  // The first build, served from a folder whose contents the test replaces with the second's.
   const served = path.join(work, 'served');
   fs.cpSync(site, served, { recursive: true });
   const first = buildId(site);
+  // The second: the same game with each of its four files changed in a way that leaves it
+  // working (a comment, a custom section at the wasm's end, bytes past the data's last file), so
+  // every one of them has a name of its own.
+  const secondIn = path.join(work, 'second-in'), second = path.join(work, 'second');
+  fs.mkdirSync(secondIn);
+  for (const f of ['frostpeak.js', 'frostpeak.wasm', 'frostpeak.data', 'index.html', 'page.js',
+                   'sw.js', 'manifest.webmanifest', 'icons'])
+    fs.cpSync(path.join(build, f), path.join(secondIn, f), { recursive: true });
+  const mark = Buffer.from('the second build');
+  fs.appendFileSync(path.join(secondIn, 'page.js'), `// ${mark}\n`);
+  fs.appendFileSync(path.join(secondIn, 'frostpeak.js'), `\n// ${mark}\n`);
+  fs.appendFileSync(path.join(secondIn, 'frostpeak.wasm'),
+                    Buffer.concat([Buffer.from([0, 1 + mark.length, mark.length]), mark]));
+  fs.appendFileSync(path.join(secondIn, 'frostpeak.data'), mark);
+  execFileSync(process.execPath, [path.join(root, 'tools/web/make-site.js'), secondIn, second]);
+  const next = buildId(second);
+  assert.notEqual(next, first);
+  // The game's files a page loaded (its script, the game's script, wasm and data), and whose.
+  const gameFiles = (loaded) => loaded.filter((f) => /^(frostpeak|page)\.\w+\.(js|wasm|data)$/.test(f));
+  const ofBuild = (dir, files) => files.filter((f) => fs.existsSync(path.join(dir, f)));
+  const firstNames = gameFiles(fs.readdirSync(site)), secondNames = gameFiles(fs.readdirSync(second));
+  assert.equal(firstNames.length, 4);
+  assert.deepEqual(ofBuild(site, secondNames), []);
+
   let server = await serve(served, 0);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
-  const browser = await launch();
+  const browser = await settled(await launch());
   const stop = () => new Promise((resolve) => {
     server.close(resolve);
     server.closeAllConnections();
@@ -109,6 +135,40 @@ test('installable, and played offline after the first visit',
     await until(offline, 'the menu without a server', (d) => d.scene === 'Entry');
     await offline.close();
 
+    // The second build on the server. The visit after it still plays the first (kept whole),
+    // while the browser installs the second beside it; the level it starts writes the save.
+    fs.rmSync(served, { recursive: true });
+    fs.cpSync(second, served, { recursive: true });
+    server = await serve(served, port);
+    const during = await phonePage(browser, problems);
+    await during.goto(`${url}?scene=1`);
+    const played = await until(during, 'level 1 of the first build', (d) => d.scene === '1');
+    assert.ok(played.save, 'a save record was written');
+    await look(during, 'window.frostpeakSaved()');
+    const waiting = await waitFor(during, 'the second build waiting', state, (s) => s.waiting);
+    assert.equal(waiting.build, first);
+    assert.deepEqual(gameFiles(waiting.loaded).sort(), firstNames.sort());
+    assert.deepEqual(waiting.caches.sort(), [`frostpeak-${first}`, `frostpeak-${next}`].sort());
+    await during.close();
+
+    // The visit after that hands over before the game starts and plays the second build whole,
+    // on the saved files of the first; the first's cache is gone.
+    const later = await phonePage(browser, problems);
+    await later.goto(url);
+    const menu = await until(later, 'the menu of the second build', (d) => d.scene === 'Entry');
+    const now = await waitFor(later, 'the second build in control', state,
+                              (s) => s.controlled && s.build === next);
+    assert.deepEqual(now.caches, [`frostpeak-${next}`]);
+    assert.deepEqual(gameFiles(now.loaded).sort(), secondNames.sort());
+    assert.deepEqual(menu.save, played.save);
+    await later.close();
+
+    // And the second build plays without a server too.
+    await stop();
+    const offlineAgain = await phonePage(browser, problems);
+    await offlineAgain.goto(url);
+    await until(offlineAgain, 'the second build without a server', (d) => d.scene === 'Entry');
+    assert.equal((await look(offlineAgain, state)).build, next);
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
