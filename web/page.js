@@ -96,6 +96,32 @@
   // the phone. Back, it comes back as from a lost focus, its sound as it was.
   const away = new Set();
   let soundWasOn = false;
+
+  // The sound library makes the game's AudioContext when the game opens its sound device (after
+  // its first frame), and wakes it at the first touch anywhere, the note to turn the phone
+  // included; a browser that lets a home-screen app sound without a gesture starts it running at
+  // once. Made or woken while the page is away, it is held silent until the page is back, when it
+  // sounds if it would have by then.
+  function holdSoundWhileAway() {
+    const name = window.AudioContext ? 'AudioContext' : 'webkitAudioContext';
+    const Native = window[name];
+    if (!Native) return;
+    window[name] = class extends Native {
+      constructor(...options) {
+        super(...options);
+        if (!away.size) return;
+        soundWasOn = this.state === 'running';
+        this.suspend().catch(() => {});
+      }
+      resume() {
+        if (!away.size) return super.resume();
+        soundWasOn = true;
+        return Promise.resolve();
+      }
+    };
+  }
+  holdSoundWhileAway();
+
   function setAway(why, on) {
     const was = away.size > 0;
     if (on) away.add(why);

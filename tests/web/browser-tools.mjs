@@ -30,9 +30,10 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                ...extraArgs];
   // Chromium refuses to start as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

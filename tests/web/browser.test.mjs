@@ -166,3 +166,50 @@ test('the page plays level 1 by touch at a phone\'s size, goes quiet when put aw
     server.close();
   }
 });
+
+test('the menu\'s and the tally\'s music wait while the phone is upright, however the note is touched, and stop when the page is hidden',
+     { timeout: 180000 }, async () => {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  // A browser that lets the page sound with no gesture, as phones let an app on the home screen.
+  const browser = await launch(['--autoplay-policy=no-user-gesture-required']);
+  try {
+    const problems = [];
+    const upright = { ...phone, width: phone.height, height: phone.width, isLandscape: false };
+    for (const scene of ['Entry', 'LevelEndScene']) {
+      const page = await phonePage(browser, problems, upright);
+      await page.goto(`${url}?scene=${scene}`);
+      const sound = () => look(page, 'Module.SDL2?.audioContext?.state ?? null');
+      // Opened upright: the sound device opens after the first frame, and stays silent.
+      const first = await until(page, scene, (d) => d.scene === scene);
+      await waitFor(page, `${scene}'s sound device`, 'Module.SDL2?.audioContext?.state ?? null',
+                    (s) => s !== null);
+      const held = await until(page, 'frames under the note', (d) => d.frames > first.frames + 20);
+      assert.equal(await sound(), 'suspended', scene);
+      // A finger on the note (the sound library wakes the sound at a first touch anywhere).
+      const touch = await page.createCDPSession();
+      const middle = { x: upright.width / 2, y: upright.height / 2 };
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [middle] });
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const later = await until(page, 'frames after the touch', (d) => d.frames > held.frames + 10);
+      assert.equal(await sound(), 'suspended', scene);
+      assert.equal(later.gameTime, first.gameTime, `${scene} held under the note`);
+      assert.equal(later.scene, scene);
+
+      // Sideways, the music plays; another tab in front silences it at once, and back it plays.
+      await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+      await waitFor(page, 'the music', 'Module.SDL2.audioContext.state', (s) => s === 'running');
+      const other = await browser.newPage();
+      await other.bringToFront();
+      assert.equal(await sound(), 'suspended', scene);
+      await page.bringToFront();
+      await other.close();
+      await waitFor(page, 'the music again', 'Module.SDL2.audioContext.state', (s) => s === 'running');
+      await page.close();
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});

@@ -165,17 +165,25 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_APP_TERMINATING:
       state_.quitRequested = true;
       break;
+    // Going away undoes a return earlier in the same frame: what counts is where the game is
+    // at the frame's end. An app sent to the background comes back by its own event only: a
+    // page held upright under its note, or made visible again while still upright, has the
+    // window's focus (SDL gives a new window the focus) and stays away.
     case SDL_APP_WILLENTERBACKGROUND:
       state_.willEnterBackground = true;
+      state_.focusGained = state_.didEnterForeground = false;
+      inBackground_ = true;
       break;
     case SDL_APP_DIDENTERFOREGROUND:
       state_.didEnterForeground = true;
+      inBackground_ = false;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         state_.focusLost = true;
+        state_.focusGained = false;
         keyboardHeld_.reset();  // the key-up events go to whoever has the focus now
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !inBackground_) {
         state_.focusGained = true;
       }
       break;

@@ -65,6 +65,7 @@ class SdlInput : public input::InputDevice {
   bool initedPads_ = false;
   bool padsStarted_ = false;
   input::InputState state_;
+  bool inBackground_ = false;  // sent to the background (the page put away), not yet back
   std::bitset<input::kKeyCount> keyboardHeld_;
   std::map<int32_t, Pad> pads_;      // by joystick instance id
   std::map<int64_t, int> pointers_;  // SDL finger id (or the mouse's own id) -> finger number

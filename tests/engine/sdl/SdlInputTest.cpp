@@ -281,5 +281,55 @@ TEST_F(SdlInputTest, AppAndWindowEventsAreFlagsOfTheirFrame) {
   EXPECT_FALSE(back.quitRequested);
 }
 
+// Where the game is at a frame's end is what counts, and an app in the background comes back by
+// its own event: in the page, SDL's first focus on its new window came in the frame the page said
+// it was held upright, and undid that.
+TEST_F(SdlInputTest, AnAppInTheBackgroundComesBackByItsOwnEventOnly) {
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  auto app = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  struct Flags {
+    bool lost, gained, background, foreground;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    Flags want;
+  };
+  const Case cases[] = {
+      {"the focus, then sent away",
+       {window(SDL_WINDOWEVENT_FOCUS_GAINED), app(SDL_APP_WILLENTERBACKGROUND)},
+       {false, false, true, false}},
+      {"the focus lost and found while away",
+       {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {true, false, false, false}},
+      {"back, with the focus",
+       {app(SDL_APP_DIDENTERFOREGROUND), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {false, true, false, true}},
+      {"the focus found, then lost",
+       {window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_FOCUS_LOST)},
+       {true, false, false, false}},
+      {"lost, then found",
+       {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    for (const SDL_Event& e : c.events) Push(e);
+    const auto& frame = input.Poll();
+    EXPECT_EQ(frame.focusLost, c.want.lost) << c.what;
+    EXPECT_EQ(frame.focusGained, c.want.gained) << c.what;
+    EXPECT_EQ(frame.willEnterBackground, c.want.background) << c.what;
+    EXPECT_EQ(frame.didEnterForeground, c.want.foreground) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine::sdl
