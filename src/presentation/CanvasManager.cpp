@@ -63,12 +63,7 @@ void CanvasManager::Start() {
   engine::Services& s = services();
   // The tally of this level must count only this level's deeds; the player's consent answer is
   // no deed of a level and stays for every advertisement asked for after it.
-  if (s.store) {
-    const bool answered = s.store->HasKey("adNo");
-    const int answer = s.store->GetInt("adNo");
-    s.store->DeleteAll();
-    if (answered) s.store->SetInt("adNo", answer);
-  }
+  if (s.store) s.store->DeleteAllBut("adNo");
   winnerBonus = false;
   // No record yet (the progress holder may not have written one): the score starts from 0.
   const std::optional<GameData> record = SaveData::LoadGame(s);

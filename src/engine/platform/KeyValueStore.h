@@ -32,6 +32,9 @@ class KeyValueStore {
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteAll() = 0;
+  // Removes every key but `kept`, in one step: a game killed meanwhile leaves the store as it was
+  // or with that key alone, never with none (a level's start keeps the consent answer so).
+  virtual void DeleteAllBut(const std::string& kept) = 0;
   // Every key with its value, in byte order of the keys (for dumps and checks).
   virtual std::vector<StoreEntry> Keys() const = 0;
 };

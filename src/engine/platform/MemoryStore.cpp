@@ -28,6 +28,11 @@ void MemoryStore::DeleteAll() {
   values_.clear();
 }
 
+void MemoryStore::DeleteAllBut(const std::string& kept) {
+  for (auto it = values_.begin(); it != values_.end();)
+    it = it->first == kept ? std::next(it) : values_.erase(it);
+}
+
 std::vector<StoreEntry> MemoryStore::Keys() const {
   std::vector<StoreEntry> out;
   out.reserve(values_.size());

@@ -14,6 +14,7 @@ class MemoryStore : public KeyValueStore {
   void SetString(const std::string& key, const std::string& value) override;
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
+  void DeleteAllBut(const std::string& kept) override;
   std::vector<StoreEntry> Keys() const override;
 
  private:

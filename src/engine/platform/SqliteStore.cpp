@@ -219,6 +219,7 @@ int SqliteStore::Open(Mode mode, std::string* why) {
       {&put_,
        "INSERT OR REPLACE INTO kv (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
       {&deleteAll_, "DELETE FROM kv"},
+      {&deleteAllBut_, "DELETE FROM kv WHERE key <> ?1"},
       {&list_, "SELECT key, type, int_value, text_value FROM kv ORDER BY key"},
   };
   for (auto& st : statements) {
@@ -236,7 +237,7 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::Close() {
-  for (sqlite3_stmt** stmt : {&find_, &put_, &deleteAll_, &list_}) {
+  for (sqlite3_stmt** stmt : {&find_, &put_, &deleteAll_, &deleteAllBut_, &list_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -419,6 +420,31 @@ void SqliteStore::DeleteAll() {
     sqlite3_reset(deleteAll_);
     KeepInMemory(Reason(db_, rc));
     memory_->clear();
+  } else {
+    Succeed("cannot write");
+    PersistDataDir();
+  }
+}
+
+void SqliteStore::DeleteAllBut(const std::string& kept) {
+  auto keepOnly = [&kept](std::map<std::string, StoreValue>& values) {
+    for (auto it = values.begin(); it != values.end();)
+      it = it->first == kept ? std::next(it) : values.erase(it);
+  };
+  keepOnly(known_);
+  if (memory_) {
+    keepOnly(*memory_);
+    changed_ = true;
+    Flush();
+    return;
+  }
+  ResetOnExit reset{deleteAllBut_};
+  int rc = BindText(deleteAllBut_, 1, kept);
+  if (rc == SQLITE_OK) rc = sqlite3_step(deleteAllBut_);
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(deleteAllBut_);
+    KeepInMemory(Reason(db_, rc));
+    keepOnly(*memory_);
   } else {
     Succeed("cannot write");
     PersistDataDir();

@@ -47,6 +47,7 @@ class SqliteStore : public KeyValueStore {
   void SetString(const std::string& key, const std::string& value) override;
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
+  void DeleteAllBut(const std::string& kept) override;
   std::vector<StoreEntry> Keys() const override;
 
   // --- when the disk refuses writes ---
@@ -83,6 +84,7 @@ class SqliteStore : public KeyValueStore {
   sqlite3_stmt* find_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* deleteAllBut_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
   Log* log_ = nullptr;
   mutable std::set<std::string> failing_;    // the kinds of access failing now, each logged once

@@ -95,6 +95,21 @@ TYPED_TEST(KeyValueStoreContract, DeleteAllRemovesEveryKey) {
   EXPECT_EQ(store->GetInt("BrickCount"), 1);
 }
 
+TYPED_TEST(KeyValueStoreContract, DeleteAllButKeepsThatKeyAloneAsItWas) {
+  auto store = this->maker.Make();
+  store->DeleteAllBut("adNo");  // an empty store, and no such key: nothing to keep
+  EXPECT_TRUE(store->Keys().empty());
+  store->SetInt("BrickCount", 3);
+  store->SetInt("adNo", 0);
+  store->SetString("PickUpName", "Eggplant");
+  store->SetString("adNo2", "x");
+  store->DeleteAllBut("adNo");
+  EXPECT_EQ(store->Keys(), (std::vector<StoreEntry>{{"adNo", Int(0)}}));
+  store->SetInt("BrickCount", 1);
+  EXPECT_EQ(store->GetInt("BrickCount"), 1);
+  EXPECT_EQ(store->GetInt("adNo"), 0);
+}
+
 TEST(SqliteStore, ValuesAndRemovalsSurviveReopening) {
   ScratchDir dir;
   {
@@ -111,9 +126,15 @@ TEST(SqliteStore, ValuesAndRemovalsSurviveReopening) {
                   {"BrickCount", Text("twelve")}, {"PickUpName", Text("Corn")}, {"adNo", Int(1)}}));
     store.DeleteAll();
     store.SetInt("IcePartCount", 3);
+    store.SetInt("adNo", 1);
+  }
+  {
+    engine::SqliteStore store(dir.path());
+    store.SetInt("BrickCount", 4);
+    store.DeleteAllBut("adNo");
   }
   engine::SqliteStore store(dir.path());
-  EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"IcePartCount", Int(3)}}));
+  EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"adNo", Int(1)}}));
 }
 
 // The store holds throw-away counters and the consent answer: a damaged file must not stop the
