@@ -131,7 +131,7 @@ void SdlDraw::Draw(const render::DrawList& list) {
   const SDL_Rect at{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
                     static_cast<int>(place.h)};
   if (!EnlargeWorld(at, list)) {
-    FillSky(list, {place.x, place.y, place.w, place.h}, output);
+    FillSky(list, {place.x, place.y, place.w, place.h}, output, /*aroundWorld=*/true);
     StretchWorld(at);
   }
   DrawUis(list, 0, output);
@@ -154,10 +154,22 @@ void SdlDraw::Fill(const SDL_FRect& rect, const Color& c) {
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output) {
+void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output,
+                      bool aroundWorld) {
+  // Around the world only, where its opaque image goes over the rest: what of a band lies
+  // beside it, and above or below it across the whole width.
+  auto around = [&](const Color& c, const SDL_FRect& r) {
+    const float top = std::max(r.y, world.y), bottom = std::min(r.y + r.h, world.y + world.h);
+    if (bottom <= top) return Fill(r, c);
+    if (top > r.y) Fill({r.x, r.y, r.w, top - r.y}, c);
+    if (world.x > r.x) Fill({r.x, top, world.x - r.x, bottom - top}, c);
+    if (r.x + r.w > world.x + world.w)
+      Fill({world.x + world.w, top, r.x + r.w - world.x - world.w, bottom - top}, c);
+    if (r.y + r.h > bottom) Fill({r.x, bottom, r.w, r.y + r.h - bottom}, c);
+  };
   auto fill = [&](Color c, const SDL_FRect* r) {
     c.a = 1;
-    if (r) return Fill(*r, c);
+    if (r) return aroundWorld ? around(c, *r) : Fill(*r, c);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
     SDL_RenderClear(renderer_);

@@ -37,8 +37,11 @@ class SdlDraw {
   // cannot be done (no surface of those formats, a shrink).
   bool EnlargeWorld(const SDL_Rect& dest, const render::DrawList& list);
   // Fills the current target with the list's sky, its bands laid over `world` (where the world
-  // image goes, in the target's pixels) and carried across the target's whole width.
-  void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output);
+  // image goes, in the target's pixels) and carried across the target's whole width; with
+  // `aroundWorld`, all but the world's place, which its opaque image covers next (a hardware
+  // renderer fills each pixel it is given: a phone's screen less the world is a third of it).
+  void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output,
+               bool aroundWorld = false);
   // The world image drawn over `dest` by the renderer: a whole enlargement as it is, any other
   // first by a whole step next to it into an image of its own, then smoothly to its place; a
   // shrink smoothly.

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "engine/render/ScratchDir.h"
+#include "engine/sdl/SdlDraw.h"
+#include "engine/sdl/SdlTextures.h"
 
 namespace engine::sdl {
 namespace {
@@ -494,6 +496,46 @@ TEST(SdlSurfaceScreen, ABandedSkyFillsTheWorldAndTheBarsRowByRow) {
     EXPECT_EQ(rgb(h / 2 - 2), (std::array<int, 3>{255, 0, 0})) << "the upper band";
     EXPECT_EQ(rgb(h / 2 + 2), (std::array<int, 3>{0, 0, 255})) << "the lower band";
     EXPECT_EQ(rgb(h - 1), (std::array<int, 3>{0, 0, 255})) << "the bottom bar";
+  }
+}
+
+// Drawn through the renderer, as a hardware one draws (no direct paths into the output; fills
+// and copies from one texture), the sky's bands fill the bars beside the world, above and below
+// it, and the world's own image its place.
+TEST(SdlSurfaceScreen, ThroughTheRendererTheSkyFillsAroundTheWorld) {
+  ScratchDir dir;
+  render::SpriteLibrary library(dir.Path().string());
+  render::DrawList list;
+  list.clear = {0, 0, 1, 1};
+  list.clearTop = {1, 0, 0, 1};
+  list.skyBands = 2;
+  for (const auto& [w, h] : {std::pair{1266, 585}, std::pair{712, 800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 255, 0, 255));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out);
+    {
+      SdlTextures textures(renderer, /*oneTexture=*/true);
+      SdlDraw draw(renderer, textures, library);
+      draw.Draw(list);
+      SDL_RenderPresent(renderer);
+    }
+    auto rgb = [&](int x, int y) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(*(static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4) + x), out->format, &r,
+                  &g, &b, &a);
+      return std::array<int, 3>{r, g, b};
+    };
+    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+    for (int x : {0, w / 2, w - 1}) {
+      SCOPED_TRACE("column " + std::to_string(x));
+      EXPECT_EQ(rgb(x, 0), red);
+      EXPECT_EQ(rgb(x, h / 2 - 3), red);
+      EXPECT_EQ(rgb(x, h / 2 + 3), blue);
+      EXPECT_EQ(rgb(x, h - 3), blue);  // (the software renderer cuts a fill's fractional edge)
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(out);
   }
 }
 
