@@ -453,8 +453,9 @@ struct BrowserRun {
   Run run;
   WindowLoop loop;
   bool running = true;
-  bool resting = false;  // the frame callback stopped
-  long restTimer = 0;    // the timer of the next frame at rest, 0 when none is set
+  bool resting = false;    // the frame callback stopped
+  long restTimer = 0;      // the timer of the next frame at rest, 0 when none is set
+  bool soundHeld = false;  // the page was asked to hold its sound
   BrowserRun(const Options& o, const std::string& dataDir)
       : options(o), run(options, dataDir), loop(run) {}
 };
@@ -474,6 +475,9 @@ void StopBrowserRun(const char* why) {
 // The page runs its sound in its own thread's time, a callback for every few thousand samples
 // even while they are silence: at rest with nothing to hear, the page holds it (page.js).
 void HoldBrowserSound(bool hold) {
+  // Asked only when it changes: a call with arguments makes garbage for the page's collector.
+  if (browserRun->soundHeld == hold) return;
+  browserRun->soundHeld = hold;
   EM_ASM(
       {
         if (Module.frostpeakHoldSound) Module.frostpeakHoldSound($0);
