@@ -116,7 +116,7 @@ void SdlDraw::Draw(const render::DrawList& list) {
     return;
   }
   if (!world_) {
-    world_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    world_ = SDL_CreateTexture(renderer_, TargetFormat(), SDL_TEXTUREACCESS_TARGET,
                                render::kWorldTargetWidth, render::kWorldTargetHeight);
     if (!world_) {
       throw std::runtime_error(std::string("cannot create the world image: ") + SDL_GetError());
@@ -131,10 +131,19 @@ void SdlDraw::Draw(const render::DrawList& list) {
   const SDL_Rect at{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
                     static_cast<int>(place.h)};
   if (!EnlargeWorld(at, list)) {
+    // The step's image first, so that the output is drawn into once, sky and all.
+    SDL_Texture* image = StepWorld(at);
     FillSky(list, {place.x, place.y, place.w, place.h}, output, /*aroundWorld=*/true);
-    StretchWorld(at);
+    SDL_RenderCopy(renderer_, image, nullptr, &at);
   }
   DrawUis(list, 0, output);
+}
+
+Uint32 SdlDraw::TargetFormat() const {
+  // The shared texture's own order of bytes where there is one: a hardware renderer draws each
+  // order of bytes with a program of its own, and a switch of programs costs calls (and a draw
+  // call); the software path reads the world image back as 32-bit ARGB, its own order.
+  return textures_.OneTexture() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SdlDraw::Fill(const SDL_FRect& rect, const Color& c) {
@@ -221,7 +230,7 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, const render::DrawList& list) {
   return true;
 }
 
-void SdlDraw::StretchWorld(const SDL_Rect& dest) {
+SDL_Texture* SdlDraw::StepWorld(const SDL_Rect& dest) {
   using render::kWorldTargetHeight;
   using render::kWorldTargetWidth;
   const bool whole = dest.w % kWorldTargetWidth == 0 && dest.h % kWorldTargetHeight == 0 &&
@@ -238,31 +247,36 @@ void SdlDraw::StretchWorld(const SDL_Rect& dest) {
     step = std::min({step, info.max_texture_width / kWorldTargetWidth,
                      info.max_texture_height / kWorldTargetHeight});
   if (whole || step < 2 || dest.w < kWorldTargetWidth || dest.h < kWorldTargetHeight) {
-    SDL_SetTextureScaleMode(world_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, world_, nullptr, &dest);
-    return;
+    ScaleMode(world_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return world_;
   }
   if (step != step_ && steppedWorld_) {
     SDL_DestroyTexture(steppedWorld_);
     steppedWorld_ = nullptr;
   }
   if (!steppedWorld_) {
-    steppedWorld_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    steppedWorld_ = SDL_CreateTexture(renderer_, TargetFormat(), SDL_TEXTUREACCESS_TARGET,
                                       kWorldTargetWidth * step, kWorldTargetHeight * step);
     step_ = step;
     if (!steppedWorld_) {
-      SDL_SetTextureScaleMode(world_, SDL_ScaleModeLinear);
-      SDL_RenderCopy(renderer_, world_, nullptr, &dest);
-      return;
+      ScaleMode(world_, SDL_ScaleModeLinear);
+      return world_;
     }
     SDL_SetTextureScaleMode(steppedWorld_, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(steppedWorld_, SDL_BLENDMODE_NONE);
   }
-  SDL_SetTextureScaleMode(world_, SDL_ScaleModeNearest);
+  ScaleMode(world_, SDL_ScaleModeNearest);
   SDL_SetRenderTarget(renderer_, steppedWorld_);
   SDL_RenderCopy(renderer_, world_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, steppedWorld_, nullptr, &dest);
+  return steppedWorld_;
+}
+
+void SdlDraw::ScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+  // A renderer sets a texture's sampling at once, even to what it was: a call or two a frame.
+  SDL_ScaleMode now{};
+  if (SDL_GetTextureScaleMode(texture, &now) != 0 || now != mode)
+    SDL_SetTextureScaleMode(texture, mode);
 }
 
 void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {

@@ -42,11 +42,16 @@ class SdlDraw {
   // renderer fills each pixel it is given: a phone's screen less the world is a third of it).
   void FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2 output,
                bool aroundWorld = false);
-  // The world image drawn over `dest` by the renderer: a whole enlargement as it is, any other
-  // first by a whole step next to it into an image of its own, then smoothly to its place; a
-  // shrink smoothly.
-  void StretchWorld(const SDL_Rect& dest);
+  // The image to draw over `dest` by the renderer for the world: for a whole enlargement the
+  // world image as it is, for any other the world image enlarged by a whole step next to it into
+  // an image of its own, to be drawn smoothly to its place; for a shrink, the world image drawn
+  // smoothly.
+  SDL_Texture* StepWorld(const SDL_Rect& dest);
+  // Sets a texture's sampling unless it is so already.
+  void ScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
   void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
+  // The pixel format of the world's images (render targets).
+  Uint32 TargetFormat() const;
   // Fills the rectangle with the colour, blended by its alpha.
   void Fill(const SDL_FRect& rect, const Color& color);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
