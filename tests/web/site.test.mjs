@@ -161,14 +161,12 @@ test('installable, played offline after the first visit, and a second build take
     assert.deepEqual(now.caches, [`frostpeak-${next}`]);
     assert.deepEqual(gameFiles(now.loaded).sort(), secondNames.sort());
     assert.deepEqual(menu.save, played.save);
-    await later.close();
 
-    // And the second build plays without a server too.
+    // And the second build reloads without a server too.
     await stop();
-    const offlineAgain = await phonePage(browser, problems);
-    await offlineAgain.goto(url);
-    await until(offlineAgain, 'the second build without a server', (d) => d.scene === 'Entry');
-    assert.equal((await look(offlineAgain, state)).build, next);
+    await later.reload();
+    await until(later, 'the second build without a server', (d) => d.scene === 'Entry');
+    assert.equal((await look(later, state)).build, next);
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
