@@ -48,15 +48,14 @@ export async function launch(extraArgs = []) {
 // part of its own work until it counts its start as done (its first page loaded and quiet, or a
 // minute on), and a service worker's look for a newer build is part of it: the game drawing its
 // drifting menu on the first page would put that look off for the minute. Waits, on the blank
-// page the browser opens with, for the mark Chromium keeps of that moment.
+// page the browser opens with, for the mark Chromium keeps of that moment (a few seconds), or
+// for the minute to be over where it keeps none.
 export async function settled(browser) {
   const session = await browser.target().createCDPSession();
   const mark = { name: 'Startup.BrowserStartupCompleteReason' };
-  const end = Date.now() + 90000;
-  while (!(await session.send('Browser.getHistogram', mark).catch(() => null))) {
-    if (Date.now() > end) throw new Error('the browser never counted its start as done');
+  const end = Date.now() + 70000;
+  while (Date.now() < end && !(await session.send('Browser.getHistogram', mark).catch(() => null)))
     await new Promise((r) => setTimeout(r, 100));
-  }
   await session.detach();
   return browser;
 }
