@@ -36,12 +36,21 @@ export async function launch(extraArgs = []) {
                 ...extraArgs];
   // Chromium refuses to start as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-chromium-'));
+  const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args,
     // Puppeteer turns the popup blocker off; PRIVACY must get past it as on a phone.
     ignoreDefaultArgs: ['--disable-popup-blocking'],
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'frostpeak-chromium-')),
+    userDataDir: profile,
   });
+  // The profile is this browser's alone: it goes once the browser has ended (closing waits for
+  // its process, which writes there until it ends).
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
+  return browser;
 }
 
 // A phone's browser has long been running when the game is opened. One just started holds back
