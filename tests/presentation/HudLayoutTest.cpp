@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/StartFloor.h"
@@ -18,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/ButtonRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "support/HeadlessGame.h"
@@ -210,6 +212,40 @@ TEST_F(HudLayout, ThePausePanelsAndTheGameOverPanelsButtonsAreAFingerTall) {
   Frame();
   for (const char* b : {"WatchButton", "BackButton"})
     EXPECT_GE(CanvasRect(std::string("Canvas/WatchAd/") + b).h, 96) << b;
+}
+
+// The game-over panel on every screen: its two buttons lie on it side by side, each touched around
+// its own picture (the areas edge to edge, neither reaching past the panel nor over the other),
+// and the panel ends under them with no room left for another row of buttons.
+TEST_F(HudLayout, TheGameOverPanelFitsItsRowOfButtons) {
+  Open("LevelEndScene");
+  Frame();
+  for (const Vec2 output : kScreens) {
+    display.outputSize = output;
+    const std::string name = std::to_string(int(output.x)) + "x" + std::to_string(int(output.y));
+    const Vec2 canvas = display.CanvasSize();
+    const Rect panel = CanvasRect("Canvas/WatchAd/Frame");
+    EXPECT_GE(panel.x, 0) << name;
+    EXPECT_GE(panel.y, 0) << name;
+    EXPECT_LE(panel.MaxX(), canvas.x) << name;
+    EXPECT_LE(panel.MaxY(), canvas.y) << name;
+    const Rect watch = CanvasRect("Canvas/WatchAd/WatchButton");
+    const Rect back = CanvasRect("Canvas/WatchAd/BackButton");
+    const Rect watchTouch = engine::ui::TouchRect(world(), Find("Canvas/WatchAd/WatchButton"));
+    const Rect backTouch = engine::ui::TouchRect(world(), Find("Canvas/WatchAd/BackButton"));
+    for (const auto& [what, picture, touch] :
+         {std::tuple{"WATCH AD", watch, watchTouch}, std::tuple{"GO BACK", back, backTouch}}) {
+      EXPECT_NEAR(touch.Center().x, picture.Center().x, 0.5f) << name << ": " << what;
+      EXPECT_NEAR(touch.Center().y, picture.Center().y, 0.5f) << name << ": " << what;
+      EXPECT_GE(touch.y, panel.y) << name << ": " << what << "'s touch area " << Describe(touch)
+                                  << " reaches below the panel " << Describe(panel);
+      EXPECT_EQ(picture.y, watch.y) << name << ": " << what;
+      EXPECT_LT(picture.y - panel.y, picture.h)
+          << name << ": the panel " << Describe(panel) << " keeps room under " << what << " "
+          << Describe(picture);
+    }
+    EXPECT_FALSE(Overlap(watchTouch, backTouch)) << name;
+  }
 }
 
 }  // namespace
