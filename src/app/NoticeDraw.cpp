@@ -1,16 +1,22 @@
 #include "app/NoticeDraw.h"
 
+#include "engine/render/ScreenLayout.h"
+
 namespace app {
 
-void DrawNotice(const std::string& text, engine::Vec2 canvasSize, engine::render::DrawList& frame) {
+void DrawNotice(const std::string& text, const engine::Display& display,
+                engine::render::DrawList& frame) {
   if (text.empty()) return;
   using engine::render::UiDraw;
   using engine::render::UiKind;
-  // At the bottom between the touch buttons, clear of the HUD's labels and the tally's rows; the
-  // font's letters are three quarters of their size wide.
-  constexpr float kHeight = 70, kAboveBottom = 50, kLetters = 40, kMargin = 40;
+  // On the world's view, as the interface is, and at its foot between the touch buttons: clear of
+  // the HUD's labels, the menu's line of progress and the tally's rows and panel. The font's
+  // letters are three quarters of their size wide.
+  constexpr float kHeight = 70, kAboveBottom = 6, kLetters = 40, kMargin = 40;
   const float width = 0.75f * kLetters * static_cast<float>(text.size()) + 2 * kMargin;
-  const engine::Rect band{(canvasSize.x - width) / 2, kAboveBottom, width, kHeight};
+  const engine::Rect world =
+      engine::render::WorldOnCanvas(display.outputSize, display.CanvasSize());
+  const engine::Rect band{world.x + (world.w - width) / 2, world.y + kAboveBottom, width, kHeight};
   UiDraw back;
   back.rect = band;
   back.kind = UiKind::Solid;

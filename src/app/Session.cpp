@@ -262,7 +262,7 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
       engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
       DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                     e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
-      DrawNotice(run.storage->Notice(), run.display.CanvasSize(), drawn);
+      DrawNotice(run.storage->Notice(), run.display, drawn);
       screen->Present(drawn);
     }
     if (probe && probe->frame) {
@@ -350,7 +350,7 @@ class WindowLoop {
     engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
                   e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
-    DrawNotice(run.storage->Notice(), run.display.CanvasSize(), drawn);
+    DrawNotice(run.storage->Notice(), run.display, drawn);
     screen_->Present(drawn);
     // What the first frame does not need starts once it is on screen: nothing sounds or reads a
     // gamepad before then. Sound played in it goes on from here.

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/NoticeDraw.h"
 #include "app/StartFloor.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
@@ -74,8 +75,13 @@ struct HudLayout : ::testing::Test, testsupport::HeadlessGame {
       x1 = std::max(x1, r.MaxX());
       y1 = std::max(y1, r.MaxY());
     };
-    for (const auto& g : engine::render::LayoutText(*font, label.text, label.fontSize, rect,
-                                                    engine::render::TextAlignment::Left))
+    using Align = engine::ui::TextLabel::Align;
+    const auto alignment = label.alignment == Align::Left ? engine::render::TextAlignment::Left
+                           : label.alignment == Align::Right
+                               ? engine::render::TextAlignment::Right
+                               : engine::render::TextAlignment::Center;
+    for (const auto& g :
+         engine::render::LayoutText(*font, label.text, label.fontSize, rect, alignment))
       add(g.rect);
     if (const auto* plate = label.object().Get<engine::ui::Image>(); plate && plate->enabled)
       add(rect);
@@ -245,6 +251,56 @@ TEST_F(HudLayout, TheGameOverPanelFitsItsRowOfButtons) {
           << Describe(picture);
     }
     EXPECT_FALSE(Overlap(watchTouch, backTouch)) << name;
+  }
+}
+
+// The full disk's notice on every screen: on the world's view, not in the bars beside it, and clear
+// of what the menu, a level and the tally show at the foot of the view: the menu's line of
+// progress and its buttons, the HUD's touch buttons, labels and timer, the tally's rows and its
+// game-over panel.
+TEST_F(HudLayout, TheDiskFullNoticeLiesOnTheWorldClearOfTheMenuTheHudAndTheTally) {
+  struct Scene {
+    std::string name;
+    std::vector<std::string> labels, rects;
+  };
+  const std::vector<Scene> scenes = {
+      {"Entry",
+       {"Canvas/Progress"},
+       {"Canvas/PlayButton", "Canvas/ConsentButton", "Canvas/PolicyButton", "Canvas/TestButton",
+        "Canvas/ExitButton"}},
+      {"1",
+       {"Canvas/LevelText", "Canvas/Score"},
+       {"Canvas/LeftButton/Picture", "Canvas/RightButton/Picture", "Canvas/JumpButton/Picture",
+        "Canvas/HitButton/Picture", "Canvas/PauseButton"}},
+      {"LevelEndScene",
+       {"Canvas/GrandTotal/Caption", "Canvas/GrandTotal/Value", "Canvas/Bonus/Situation"},
+       {"Canvas/RowsBackground", "Canvas/WatchAd/Frame"}}};
+  for (const Scene& scene : scenes) {
+    Open(scene.name);
+    Frame();
+    for (const Vec2 output : kScreens) {
+      display.outputSize = output;
+      const std::string name =
+          scene.name + " at " + std::to_string(int(output.x)) + "x" + std::to_string(int(output.y));
+      engine::render::DrawList drawn;
+      app::DrawNotice("DISK FULL: PROGRESS NOT SAVED", display, drawn);
+      ASSERT_FALSE(drawn.ui.empty());
+      const Rect notice = drawn.ui.front().rect;
+      const Rect world = engine::render::WorldOnCanvas(display.outputSize, display.CanvasSize());
+      EXPECT_GE(notice.x, world.x) << name;
+      EXPECT_GE(notice.y, world.y) << name << ": the notice " << Describe(notice)
+                                   << " lies below the world " << Describe(world);
+      EXPECT_LE(notice.MaxX(), world.MaxX()) << name;
+      EXPECT_LE(notice.MaxY(), world.MaxY()) << name;
+      std::vector<std::pair<std::string, Rect>> others;
+      for (const std::string& l : scene.labels) others.emplace_back(l, LabelOnCanvas(l));
+      for (const std::string& r : scene.rects) others.emplace_back(r, CanvasRect(r));
+      if (scene.name == "1")
+        others.emplace_back("timer", SpriteOnCanvas(Find("Main Camera/TimerPlate")));
+      for (const auto& [what, at] : others)
+        EXPECT_FALSE(Overlap(notice, at)) << name << ": the notice " << Describe(notice)
+                                          << " overlaps " << what << " " << Describe(at);
+    }
   }
 }
 
