@@ -117,7 +117,7 @@ void EndSceneManager::Start() {
     SetText(bonusScoreText, "");
   }
 
-  SetText(levelNoText, MountainText(LevelPlayed()));
+  SetText(levelNoText, Practice() ? std::string(kPracticeName) : MountainText(LevelPlayed()));
 
   const int32_t levelTotal = LevelTotal(counts, CanvasManager::winnerBonus);
   SetText(totalPointText, std::to_string(levelTotal));

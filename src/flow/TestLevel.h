@@ -4,5 +4,7 @@
 namespace game {
 
 inline constexpr const char* kTestLevel = "31";
+// What the HUD and the tally call it, where a level has its mountain's number.
+inline constexpr const char* kPracticeName = "PRACTICE";
 
 }  // namespace game

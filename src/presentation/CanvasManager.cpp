@@ -13,6 +13,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/KeyRouter.h"
 #include "flow/SaveData.h"
+#include "flow/TestLevel.h"
 #include "player/Player.h"
 
 FP_REGISTER_KIND(game::CanvasManager)
@@ -76,7 +77,8 @@ void CanvasManager::Start() {
   if (AudioListener::volume(s) == 0) ShowSoundSwitch(false);
   if (levelText) {
     const std::string& scene = s.scenes ? s.scenes->ActiveSceneName() : world().sceneName();
-    levelText->text = "MOUNTAIN " + scene;
+    // The test level is the menu's PRACTICE, and no mountain a player would count.
+    levelText->text = scene == kTestLevel ? std::string(kPracticeName) : "MOUNTAIN " + scene;
   }
   LayOutButtons();
   ShowTouchButtons();

@@ -281,9 +281,11 @@ TEST_F(EndSceneTest, WhereTheTallyGoesAndWhatItShows) {
     EXPECT_EQ(Shown("Banners/TimeUp"), c.timeUp) << c.what;
     EXPECT_EQ(Shown("Banners/GameOver"), c.gameOver) << c.what;
     EXPECT_EQ(Shown("Banners/WatchAd"), c.panel) << c.what;
-    EXPECT_EQ(Text("Mountain"), "MOUNTAIN " + std::string(c.played[1] ? "" : "0") + c.played)
-        << c.what;
     const bool practice = std::string(c.played) == "31";
+    EXPECT_EQ(Text("Mountain"), practice
+                                    ? std::string("PRACTICE")
+                                    : "MOUNTAIN " + std::string(c.played[1] ? "" : "0") + c.played)
+        << c.what;
     const game::GameData saved{c.levelNo, c.won || practice ? 100 : 130, 7};
     EXPECT_EQ(Record(), saved) << c.what;
     Seconds(4.4f);

@@ -59,8 +59,10 @@ TEST_P(LevelScenes, FloorsSignsPassagesAndTheBonusStageAreInPlace) {
   const float summit = (*ObjectAt(d, "BonusStage/Summit"))["position"][1];
   EXPECT_LT(std::fabs(summit - maxY), 0.9f);
 
-  EXPECT_EQ((*ObjectAt(d, "Canvas/LevelText"))["components"]["TextLabel"]["text"],
-            std::string("MOUNTAIN ") + c.scene);
+  // The test level is the menu's PRACTICE, no mountain of the eight.
+  EXPECT_EQ(
+      (*ObjectAt(d, "Canvas/LevelText"))["components"]["TextLabel"]["text"],
+      std::string(c.scene) == "31" ? std::string("PRACTICE") : std::string("MOUNTAIN ") + c.scene);
   EXPECT_EQ(d["store"]["PickUpName"], c.bonusItem);
   EXPECT_EQ(d["values"]["life"], 1);
   EXPECT_FLOAT_EQ(d["values"]["timer"].get<float>(), 39.9f);

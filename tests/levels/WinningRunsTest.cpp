@@ -108,7 +108,8 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
     const auto* label = o ? o->Get<engine::ui::TextLabel>() : nullptr;
     return label ? label->text : std::string("(no ") + path + ")";
   };
-  EXPECT_EQ(shown("Canvas/Mountain"), "MOUNTAIN " + std::string(level < 10 ? "0" : "") + scene);
+  EXPECT_EQ(shown("Canvas/Mountain"),
+            practice ? "PRACTICE" : "MOUNTAIN " + std::string(level < 10 ? "0" : "") + scene);
   EXPECT_EQ(shown("Canvas/GrandTotal/Value"), std::to_string(won->highScore));
   if (!practice) {
     EXPECT_EQ(shown("Canvas/Rows/Total/Value"), std::to_string(won->highScore - start.highScore));
