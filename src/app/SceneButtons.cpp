@@ -26,6 +26,8 @@ nlohmann::ordered_json SceneButtons(engine::World& w) {
     if (!rect || !o->Get<engine::ui::Button>() || o->destroyed()) continue;
     buttons.push_back({{"path", o->Path()},
                        {"shown", o->ActiveInHierarchy()},
+                       // Hidden by itself, not with a panel that is shut: not on this screen.
+                       {"hidden", !o->activeSelf()},
                        {"picture", RectJson(rect->CanvasRect(canvas))},
                        {"touch", RectJson(engine::ui::TouchRect(w, *o))}});
   }

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/SaveData.h"
 #include "flow/TestLevel.h"
 
@@ -28,7 +29,11 @@ void EntryManager::Load() {
 void EntryManager::Start() {
   ShowPanel(false);
   const engine::Platform* platform = services().platform;
-  if (exitButton && platform && !platform->CanQuit()) exitButton->SetActive(false);
+  if (!exitButton || !platform || platform->CanQuit()) return;
+  exitButton->SetActive(false);
+  if (besideExit)
+    if (auto* rect = besideExit->Get<engine::ui::RectTransform>())
+      rect->anchoredPosition = besideExitAlone;
 }
 
 bool EntryManager::Call(const std::string& op) {

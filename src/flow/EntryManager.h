@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
@@ -15,10 +16,15 @@ class EntryManager : public engine::Behaviour {
   engine::ObjectHandle gdprPanel;
   // The button that quits; hidden where the app cannot quit by itself (a page in a browser).
   engine::ObjectHandle exitButton;
+  // The button beside it, and where that one stands when it is alone in the row.
+  engine::ObjectHandle besideExit;
+  engine::Vec2 besideExitAlone;
 
   void Fields(engine::FieldVisitor& v) override {
     v("gdprPanel", gdprPanel);
     v("exitButton", exitButton);
+    v("besideExit", besideExit);
+    v("besideExitAlone", besideExitAlone);
   }
   void Load() override;
   void Start() override;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "flow/EntryManager.h"
 #include "flow/FlowScene.h"
@@ -76,13 +77,23 @@ TEST_F(EntryTest, ThePolicyPageAndLeavingGoThroughThePlatform) {
   EXPECT_TRUE(platform->QuitRequested());
 }
 
-// The shipped menu: its EXIT button shows only where the app can quit by itself.
+// The shipped menu: its EXIT button shows only where the app can quit by itself; without it,
+// PRACTICE, which shares its row, stands alone under the middle of PLAY, where it stood aside.
 TEST(ShippedMenu, ShowsExitOnlyWhereTheAppCanQuit) {
   for (const bool canQuit : {true, false}) {
     leveltest::ShippedLevel menu("Entry");
     menu.platform->canQuit = canQuit;
     menu.Frames(1);
     EXPECT_EQ(menu.Find("Canvas/ExitButton").activeSelf(), canQuit);
+    const auto centre = [&menu](const char* path) {
+      return menu.Get<engine::ui::RectTransform>(path)
+          .CanvasRect(menu.display.CanvasSize())
+          .Center();
+    };
+    const engine::Vec2 practice = centre("Canvas/TestButton");
+    EXPECT_FLOAT_EQ(practice.x, centre(canQuit ? "Canvas/ConsentButton" : "Canvas/PlayButton").x)
+        << (canQuit ? "beside EXIT" : "alone");
+    EXPECT_FLOAT_EQ(practice.y, centre("Canvas/ExitButton").y);
   }
 }
 

@@ -41,7 +41,9 @@ test('every button of every scene takes a fingertip at 844x390 and 667x375', { t
           JSON.parse(await look(page, 'Module.UTF8ToString(Module._frostpeak_buttons())'));
         const where = `${scene} at ${size.width}x${size.height}`;
         assert.ok(buttons.length > 0 || scene === 'Sandbox', `${where}: no buttons`);
-        const areas = buttons.map((b) => ({ ...b, area: onScreen(b.touch, canvas, size) }));
+        // A button a scene hides by itself (EXIT, where a page cannot quit) is on no screen.
+        const areas = buttons.filter((b) => !b.hidden)
+          .map((b) => ({ ...b, area: onScreen(b.touch, canvas, size) }));
         for (const b of areas) {
           if (b.area.w < fingertip || b.area.h < fingertip)
             small.push(`${where}: ${b.path} ${b.area.w.toFixed(1)} x ${b.area.h.toFixed(1)} px`);
