@@ -26,6 +26,7 @@ void Hint::Fields(engine::FieldVisitor& v) {
   v("sign", sign);
   v("keys", keys);
   v("touch", touch);
+  v("besideClimber", besideClimber);
   v("learned", learned);
   v("shown", shown);
 }
@@ -46,6 +47,15 @@ bool Hint::Made() const {
   return false;
 }
 
+void Hint::PlaceBesideClimber() {
+  if (placed_ || besideClimber <= 0 || !player) return;
+  placed_ = true;
+  const float x = player->object().Position().x;
+  engine::Vec3 at = object().Position();
+  at.x = x > 0 ? x - besideClimber : x + besideClimber;
+  object().SetPosition(at);
+}
+
 void Hint::Update() {
   if (player && firstFloor_ == 0) firstFloor_ = player->floorNo;
   if (!learned && Made()) {
@@ -60,6 +70,7 @@ void Hint::Update() {
       if (h->topic == after && h->learned) afterLearned_ = true;
     ready = afterLearned_;
   }
+  if (ready && !shown) PlaceBesideClimber();
   shown = ready;
   Show(sign, shown);
   const bool byKeys = engine::ui::FocusShown(world());

@@ -24,6 +24,10 @@ class Hint : public engine::Behaviour {
   std::string after;
   // The sign, and in it the pictures for keys and for touch.
   engine::ObjectHandle sign, keys, touch;
+  // How far beside the climber the sign stands when it comes up, towards the mountain's middle,
+  // in world units: a sign that follows a move the climber makes where it stands (a brick broken
+  // overhead) is not hidden behind it. 0: where the scene puts it.
+  float besideClimber = 0;
 
   engine::Ref<Player> player;
   bool learned = false;  // the move was made, in this run or an earlier one
@@ -35,8 +39,11 @@ class Hint : public engine::Behaviour {
 
  private:
   bool Made() const;
+  // Stands the sign beside the climber, once, as it first comes up.
+  void PlaceBesideClimber();
   int32_t firstFloor_ = 0;     // the first floor the climber stood on
   bool afterLearned_ = false;  // the move before this one is made
+  bool placed_ = false;        // stood beside the climber already
 };
 
 }  // namespace game

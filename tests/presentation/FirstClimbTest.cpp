@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Platform.h"
+#include "engine/render/SpriteGeometry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSheet.h"
 #include "flow/PlayerPrefs.h"
 #include "levels/ShippedLevel.h"
 #include "player/Player.h"
@@ -18,6 +22,37 @@ namespace {
 
 bool Up(ShippedLevel& g, const std::string& path) {
   return g.Find(path).ActiveInHierarchy();
+}
+
+// Where the object's sprite is drawn, in the world.
+engine::Rect Drawn(ShippedLevel& g, const engine::Object& o) {
+  const auto& r = *o.Get<engine::render::SpriteRenderer>();
+  const engine::render::SpriteFrame* frame = g.sprites->FindFrame(r.sprite.path);
+  if (!frame) return {};
+  const engine::Affine placement = o.LocalToWorld();
+  return engine::render::WorldBounds(*frame, placement.Apply({0, 0, 0}).xy(),
+                                     placement.LossyScale().xy());
+}
+
+// Every picture of the sign that is up lies clear of the climber's own.
+void ExpectClearOfTheClimber(ShippedLevel& g, const std::string& sign) {
+  const engine::Rect climber = Drawn(g, g.Find("Climber"));
+  int pictures = 0;
+  std::vector<engine::Object*> open = {&g.Find(sign)};
+  while (!open.empty()) {
+    engine::Object* o = open.back();
+    open.pop_back();
+    if (!o->ActiveInHierarchy()) continue;
+    for (engine::Object* c : o->children()) open.push_back(c);
+    if (!o->Get<engine::render::SpriteRenderer>()) continue;
+    ++pictures;
+    const engine::Rect at = Drawn(g, *o);
+    EXPECT_FALSE(at.x < climber.MaxX() && climber.x < at.MaxX() && at.y < climber.MaxY() &&
+                 climber.y < at.MaxY())
+        << sign << "/" << o->name() << " at x " << at.x << " to " << at.MaxX()
+        << " lies behind the climber at x " << climber.x << " to " << climber.MaxX();
+  }
+  EXPECT_GT(pictures, 0) << sign;
 }
 
 std::string PrefsText(ShippedLevel& g) {
@@ -40,12 +75,13 @@ TEST(FirstClimb, TheSignsAppearAndGoAsANewcomerLearnsAndStayGoneInTheNextRun) {
   EXPECT_FALSE(Up(g, "HintJump/Sign/Touch"));
 
   // The brick overhead breaks: the jump is learned, and the sign to steer at the top takes its
-  // place.
+  // place, beside the climber under its hole.
   ASSERT_GT(g.FramesUntil([&] { return p.brickCount == 1; }, 60), 0);
   g.Frame();
   EXPECT_FALSE(Up(g, "HintJump/Sign"));
   EXPECT_TRUE(Up(g, "HintClimb/Sign"));
   EXPECT_TRUE(Up(g, "HintClimb/Sign/Keys"));
+  ExpectClearOfTheClimber(g, "HintClimb/Sign");
   EXPECT_EQ(PrefsText(g), "{\"learned\":[\"jump\"]}\n");
 
   // Through the hole and beside it on floor 2: that sign goes too.
@@ -72,6 +108,11 @@ TEST(FirstClimb, ATouchPlayerSeesTheButtonsAndAnUnreadableFileTeachesAfresh) {
   ASSERT_GT(g.FramesUntil([&] { return g.Get<game::Player>("Climber").brickCount == 1; }, 80), 0);
   g.Frame();
   EXPECT_TRUE(Up(g, "HintClimb/Sign/Touch"));
+  // Walked to the jump's sign and jumped there, the climber stands under its hole: the sign to
+  // steer comes up beside it, not behind it, and stays there as it lands.
+  ExpectClearOfTheClimber(g, "HintClimb/Sign");
+  g.Frames(20);
+  ExpectClearOfTheClimber(g, "HintClimb/Sign");
   // The damaged file is replaced whole by one that reads.
   EXPECT_EQ(PrefsText(g), "{\"learned\":[\"jump\"]}\n");
 }
