@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/MonsterController.h"
 #include "engine/core/Platform.h"
 #include "engine/render/SpriteGeometry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -121,9 +122,14 @@ TEST(FirstClimb, ATouchPlayerSeesTheButtonsAndAnUnreadableFileTeachesAfresh) {
 TEST(FirstClimb, LevelTwoTeachesTheHammerAtTheFirstMonster) {
   ShippedLevel g("2", "10 press F\n");
   g.Frames(5);
+  // The first monster the climb meets is the lowest.
   const engine::Vec3 sign = g.Find("HintHammer").Position();
-  const engine::Vec3 monster = g.Named("MonsterFloor6").Position();
-  EXPECT_NEAR(sign.y, monster.y, 0.3f);
+  const engine::Object* first = nullptr;
+  for (const engine::Object* o : g.world().objects())
+    if (o->Get<game::MonsterController>() && (!first || o->Position().y < first->Position().y))
+      first = o;
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(sign.y, first->Position().y, 0.3f) << "the first monster is " << first->name();
   EXPECT_TRUE(Up(g, "HintHammer/Sign"));
   g.Frames(8);
   EXPECT_FALSE(Up(g, "HintHammer/Sign"));
