@@ -9,8 +9,8 @@ list(APPEND CMAKE_PREFIX_PATH "${FROSTPEAK_WEB_LIBS}")
 
 # C++ exceptions are the game's way of reporting a broken scene: on, at compiling and at linking.
 # Emscripten's own SDL (version 1, on by default in 3.1.6) is off: its headers would come first.
-add_compile_options(-fexceptions -sUSE_SDL=0)
-add_link_options(-fexceptions -sUSE_SDL=0)
+add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
+add_link_options(-fwasm-exceptions -sUSE_SDL=0)
 # libc++ 13 has coroutines only in <experimental/coroutine>, which clang 14 warns of.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

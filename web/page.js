@@ -170,7 +170,9 @@
   // and a browser answers that only once its GPU process has done everything asked before: the
   // page waits for it in every frame. A framebuffer stays complete while the same texture is
   // attached to it as it was made, so that answer is kept for the framebuffer and texture, and
-  // asked again after any texture or framebuffer is made anew, redefined or deleted.
+  // asked again after any texture or framebuffer is made anew, redefined or deleted. The renderer
+  // also attaches the target's texture again at every switch, to a framebuffer that has it
+  // already: a call the browser checks and forwards for nothing, left out.
   function keepFramebufferAnswers(gl) {
     if (!gl) return;
     const real = {};
@@ -180,11 +182,14 @@
     const attached = new Map();  // framebuffer -> its colour texture
     const complete = new Map();  // framebuffer -> the texture it was found complete with
     gl.bindFramebuffer = (target, framebuffer) => {
-      bound = framebuffer;
+      bound = target === gl.FRAMEBUFFER ? framebuffer : null;
       real.bindFramebuffer(target, framebuffer);
     };
     gl.framebufferTexture2D = (target, attachment, textarget, texture, level) => {
-      if (bound) attached.set(bound, attachment === gl.COLOR_ATTACHMENT0 && level === 0 ? texture : null);
+      const colour = target === gl.FRAMEBUFFER && attachment === gl.COLOR_ATTACHMENT0 &&
+                     textarget === gl.TEXTURE_2D && level === 0;
+      if (bound && colour && texture && attached.get(bound) === texture) return;
+      if (bound) attached.set(bound, colour ? texture : null);
       real.framebufferTexture2D(target, attachment, textarget, texture, level);
     };
     gl.checkFramebufferStatus = (target) => {
@@ -199,8 +204,10 @@
                         'renderbufferStorage']) {
       const f = gl[name];
       if (typeof f !== 'function') continue;
+      const detaches = name.startsWith('delete') || name === 'framebufferRenderbuffer';
       gl[name] = function () {
         complete.clear();
+        if (detaches) attached.clear();  // what is attached where is no longer known
         return f.apply(gl, arguments);
       };
     }

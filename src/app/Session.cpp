@@ -347,11 +347,11 @@ class WindowLoop {
     audio_->Update(real);
     // The frame is laid out for the output it is presented on, fullscreen toggles included.
     run.display.outputSize = screen_->OutputSize();
-    engine::render::DrawList drawn = BuildFrame(e, *run.sprites);
+    BuildFrame(e, *run.sprites, drawn_);
     DrawAdOverlay(run.ads->Overlay(), run.display.CanvasSize(), *run.sprites,
-                  e.hasWorld() && engine::ui::FocusShown(e.world()), drawn);
-    DrawNotice(run.storage->Notice(), run.display, drawn);
-    screen_->Present(drawn);
+                  e.hasWorld() && engine::ui::FocusShown(e.world()), drawn_);
+    DrawNotice(run.storage->Notice(), run.display, drawn_);
+    screen_->PresentTaking(drawn_);
     // What the first frame does not need starts once it is on screen: nothing sounds or reads a
     // gamepad before then. Sound played in it goes on from here.
     if (frame_ == 0) {
@@ -374,8 +374,8 @@ class WindowLoop {
   // SecondsToOwnChange) waits longer, until an event arrives, a timed sequence is due, or a tenth
   // of a second has passed, whichever comes first. Called once after each frame.
   struct Wait {
-    std::chrono::duration<double> left;
-    bool atRest = false;  // an event ends the wait
+    std::chrono::duration<double> span;  // from the frame's start
+    bool atRest = false;                 // an event ends the wait
   };
   Wait NextWait() {
     const int fps = engine_->time().targetFrameRate();
@@ -385,17 +385,23 @@ class WindowLoop {
     const double due = stillFrames_ >= rate / 2 ? SecondsToOwnChange(*engine_) : 0;
     const bool atRest = due > 0;
     if (atRest) wait = std::max(wait, std::chrono::duration<double>(std::min(due, 0.1)));
-    return {wait - (Clock::now() - frameStart_), atRest};
+    return {wait, atRest};
+  }
+  // What is left of the wait from now. (A page's clock is a call out of the game: it is read
+  // only where the wait is kept.)
+  std::chrono::duration<double> Left(const Wait& wait) const {
+    return wait.span - (Clock::now() - frameStart_);
   }
 
   // The blocking loop's wait.
   void Pace() {
     const Wait wait = NextWait();
-    if (wait.left.count() <= 0) return;
+    const std::chrono::duration<double> left = Left(wait);
+    if (left.count() <= 0) return;
     if (wait.atRest)
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.left.count() * 1000));
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count() * 1000));
     else
-      std::this_thread::sleep_for(wait.left);
+      std::this_thread::sleep_for(left);
   }
 
   // Writes the dump and lets the engine go; the exit status.
@@ -423,6 +429,7 @@ class WindowLoop {
   std::unique_ptr<engine::sdl::SdlAudio> audio_;
   std::unique_ptr<engine::sdl::SdlInput> input_;
   engine::input::InputState current_;
+  engine::render::DrawList drawn_;  // the frame's picture, its room kept for the next
   void Reached(const char* stage) const {
     if (probe_ && probe_->reached) probe_->reached(stage);
   }
@@ -516,8 +523,8 @@ void RestIfStill() {
   }
   HoldBrowserSound(!b.loop.Audible());
   if (b.restTimer) emscripten_clear_timeout(b.restTimer);
-  b.restTimer =
-      emscripten_set_timeout(RestTimerDone, std::max(1.0, wait.left.count() * 1000), nullptr);
+  b.restTimer = emscripten_set_timeout(RestTimerDone,
+                                       std::max(1.0, b.loop.Left(wait).count() * 1000), nullptr);
 }
 
 void BrowserFrame(void*) {

@@ -57,9 +57,19 @@ void AfterFrame(engine::Engine& e) {
 
 engine::render::DrawList BuildFrame(engine::Engine& e,
                                     const engine::render::SpriteLibrary& sprites) {
-  if (!e.hasWorld()) return {};
+  engine::render::DrawList list;
+  BuildFrame(e, sprites, list);
+  return list;
+}
+
+void BuildFrame(engine::Engine& e, const engine::render::SpriteLibrary& sprites,
+                engine::render::DrawList& list) {
+  if (!e.hasWorld()) {
+    list = {};
+    return;
+  }
   engine::ui::PlaceFocusHighlights(e.world());
-  return engine::render::BuildDrawList(e.world(), sprites, e.time().time());
+  engine::render::BuildDrawList(e.world(), sprites, e.time().time(), list);
 }
 
 double SecondsToOwnChange(engine::Engine& e) {

@@ -29,6 +29,9 @@ void AfterFrame(engine::Engine& e);
 // What the screen shows now.
 engine::render::DrawList BuildFrame(engine::Engine& e,
                                     const engine::render::SpriteLibrary& sprites);
+// The same into `list`, which keeps its room from one frame to the next (a window's loop).
+void BuildFrame(engine::Engine& e, const engine::render::SpriteLibrary& sprites,
+                engine::render::DrawList& list);
 // Real seconds until the game changes of itself, where it can tell: what it shows changes then
 // only through input or a timed sequence. That is while it stands still (time scale 0: paused,
 // or under an advertisement) or has no bodies for the physics to move (the menu); 0 otherwise.

@@ -184,6 +184,17 @@ void AdvanceAnimators(World& w, float dt) {
 
 DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) {
   DrawList list;
+  BuildDrawList(w, sprites, gameTime, list);
+  return list;
+}
+
+void BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime, DrawList& list) {
+  // Emptied, not made anew: its lists keep their room from the frame before.
+  list.camera = {};
+  list.clear = list.clearTop = Color{0, 0, 0, 1};
+  list.skyBands = 0;
+  list.sprites.clear();
+  list.ui.clear();
   const Camera* camera = Camera::Main(w);
   Rect view = ViewRect(list.camera);
   if (camera) {
@@ -233,7 +244,6 @@ DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime) 
 
   const Vec2 canvasSize = CanvasSizeOf(w.services().display);
   for (Object* o : ui::DrawOrderOf(w).objects) AddInterface(*o, sprites, canvasSize, list);
-  return list;
 }
 
 }  // namespace engine::render

@@ -19,5 +19,7 @@ void AdvanceAnimators(World& w, float dt);
 // their mask's shape), the tile cells in view, and every canvas's images and text labels over
 // them, laid out on the canvas of the scene's display. `gameTime` paces animated tiles.
 DrawList BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime);
+// The same into `list`, whose room is kept from one frame to the next.
+void BuildDrawList(World& w, const SpriteLibrary& sprites, double gameTime, DrawList& list);
 
 }  // namespace engine::render

@@ -124,6 +124,9 @@ void SdlDraw::Draw(const render::DrawList& list) {
     SDL_SetTextureScaleMode(world_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(world_, SDL_BLENDMODE_NONE);
   }
+  // Each change of render target costs a hardware renderer a flush of its queue and a switch of
+  // framebuffers (calls a browser checks and forwards): the world image is drawn, stepped up and
+  // left for the output, three targets in a row.
   DrawWorld(list);
 
   // The bars around the world image, where the output's shape differs from it, are the sky.
@@ -131,10 +134,12 @@ void SdlDraw::Draw(const render::DrawList& list) {
   const SDL_Rect at{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
                     static_cast<int>(place.h)};
   if (!EnlargeWorld(at, list)) {
-    // The step's image first, so that the output is drawn into once, sky and all.
+    // The step's image first, so that the output is drawn into once; then the sky around it,
+    // which it does not overlap, in the same run of copies from the shared texture as the
+    // interface after it (one draw call for both, where a hardware renderer made three).
     SDL_Texture* image = StepWorld(at);
-    FillSky(list, {place.x, place.y, place.w, place.h}, output, /*aroundWorld=*/true);
     SDL_RenderCopy(renderer_, image, nullptr, &at);
+    FillSky(list, {place.x, place.y, place.w, place.h}, output, /*aroundWorld=*/true);
   }
   DrawUis(list, 0, output);
 }
@@ -184,7 +189,11 @@ void SdlDraw::FillSky(const render::DrawList& list, const SDL_FRect& world, Vec2
     SDL_RenderClear(renderer_);
   };
   const int bands = render::SkyBandCount(list);
-  if (bands == 1) return fill(list.clear, nullptr);
+  if (bands == 1) {
+    // Around the world image drawn before it, which a clear would wipe.
+    const SDL_FRect all{0, 0, output.x, output.y};
+    return fill(list.clear, aroundWorld ? &all : nullptr);
+  }
   // Above the world's first band, its colour; below the last, the bottom's; between, each band
   // across the whole width.
   const int rows = render::kWorldTargetHeight;
@@ -208,6 +217,7 @@ bool SdlDraw::EnlargeWorld(const SDL_Rect& dest, const render::DrawList& list) {
   const Uint32 keep = DirectBits(output_);
   if (!keep || dest.w < kWorldTargetWidth || dest.h < kWorldTargetHeight) return false;
   worldPixels_.resize(static_cast<size_t>(kWorldTargetWidth) * kWorldTargetHeight);
+  // (The world image is still the target: DrawWorld leaves it so.)
   SDL_SetRenderTarget(renderer_, world_);
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                          worldPixels_.data(), kWorldTargetWidth * 4) == 0;
@@ -247,6 +257,7 @@ SDL_Texture* SdlDraw::StepWorld(const SDL_Rect& dest) {
     step = std::min({step, info.max_texture_width / kWorldTargetWidth,
                      info.max_texture_height / kWorldTargetHeight});
   if (whole || step < 2 || dest.w < kWorldTargetWidth || dest.h < kWorldTargetHeight) {
+    SDL_SetRenderTarget(renderer_, nullptr);
     ScaleMode(world_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return world_;
   }
@@ -259,6 +270,7 @@ SDL_Texture* SdlDraw::StepWorld(const SDL_Rect& dest) {
                                       kWorldTargetWidth * step, kWorldTargetHeight * step);
     step_ = step;
     if (!steppedWorld_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
       ScaleMode(world_, SDL_ScaleModeLinear);
       return world_;
     }
@@ -266,7 +278,7 @@ SDL_Texture* SdlDraw::StepWorld(const SDL_Rect& dest) {
     SDL_SetTextureBlendMode(steppedWorld_, SDL_BLENDMODE_NONE);
   }
   ScaleMode(world_, SDL_ScaleModeNearest);
-  SDL_SetRenderTarget(renderer_, steppedWorld_);
+  SDL_SetRenderTarget(renderer_, steppedWorld_);  // straight from the world image's
   SDL_RenderCopy(renderer_, world_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   return steppedWorld_;
@@ -300,6 +312,23 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
   DropLabels(true);
   std::erase_if(stretched_, [](const Stretched& s) { return !s.used; });
   for (Stretched& s : stretched_) s.used = false;
+  std::erase_if(laidOut_, [](const LaidOutText& t) { return !t.used; });
+  for (LaidOutText& t : laidOut_) t.used = false;
+}
+
+const std::vector<render::PlacedGlyph>& SdlDraw::LaidOut(const render::SpriteSheet& font,
+                                                         const render::UiDraw& ui) {
+  auto found = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const LaidOutText& t) {
+    return t.font == &font && t.rect == ui.rect && t.fontSize == ui.fontSize &&
+           t.alignment == ui.alignment && t.text == ui.text;
+  });
+  if (found == laidOut_.end()) {
+    laidOut_.push_back({&font, ui.text, ui.fontSize, ui.rect, ui.alignment,
+                        render::LayoutText(font, ui.text, ui.fontSize, ui.rect, ui.alignment)});
+    found = laidOut_.end() - 1;
+  }
+  found->used = true;
+  return found->glyphs;
 }
 
 bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
@@ -455,16 +484,22 @@ void SdlDraw::DrawWorld(const render::DrawList& list) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return list.sprites[a].sortingOrder < list.sprites[b].sortingOrder;
   });
-  for (size_t i : order) DrawSprite(list.sprites[i], list.camera);
-
-  SDL_SetRenderTarget(renderer_, nullptr);
+  for (size_t i : order) DrawSprite(list.sprites[i], list.camera, size);
+  // The world image stays the target: what comes next (enlarging or stepping it) switches.
 }
 
-void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera) {
+void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera,
+                         Vec2 target) {
   if (!sprite.frame || !sprite.frame->sheet || sprite.tint.a <= 0) return;
   const auto placed = render::PlaceSprite(*sprite.frame, sprite.position, sprite.scale,
                                           sprite.rotationDegrees, camera);
   if (placed.dest.w <= 0 || placed.dest.h <= 0) return;
+  const SDL_FRect dest = ToSdl(placed.dest);
+  // A sprite that covers no pixel of the image is not handed to the renderer at all (a level's
+  // floors out of view are a fifth of its sprites). Turned ones are left to it.
+  if (placed.angleClockwise == 0 &&
+      (dest.x >= target.x || dest.y >= target.y || dest.x + dest.w <= 0 || dest.y + dest.h <= 0))
+    return;
 
   const SdlTextures::Region region = sprite.mask && sprite.mask->sheet
                                          ? textures_.MaskedRegion(sprite)
@@ -472,7 +507,6 @@ void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraV
   SDL_Texture* texture = region.texture;
   const SDL_Rect& source = region.rect;
   Tint(texture, sprite.tint);
-  const SDL_FRect dest = ToSdl(placed.dest);
   const SDL_FPoint center{placed.center.x, placed.center.y};
   const int flip =
       (placed.flipX ? SDL_FLIP_HORIZONTAL : 0) | (placed.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -506,8 +540,7 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
     case render::UiKind::Text: {
       const render::SpriteSheet* font = sprites_.FindSheet("font");
       if (!font || ui.text.empty()) break;
-      for (const auto& glyph :
-           render::LayoutText(*font, ui.text, ui.fontSize, ui.rect, ui.alignment)) {
+      for (const auto& glyph : LaidOut(*font, ui)) {
         const SdlTextures::Region region = textures_.FrameRegion(*glyph.frame);
         Tint(region.texture, ui.color);
         const SDL_FRect rect = ToSdl(render::CanvasToOutput(glyph.rect, fit, output));

@@ -5,11 +5,13 @@
 // resolution.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Enlarge.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextLayout.h"
 #include "engine/sdl/SdlTextures.h"
 
 namespace engine::sdl {
@@ -49,7 +51,8 @@ class SdlDraw {
   SDL_Texture* StepWorld(const SDL_Rect& dest);
   // Sets a texture's sampling unless it is so already.
   void ScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
-  void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera);
+  // Into the world image, of `target` pixels.
+  void DrawSprite(const render::SpriteDraw& sprite, const render::CameraView& camera, Vec2 target);
   // The pixel format of the world's images (render targets).
   Uint32 TargetFormat() const;
   // Fills the rectangle with the colour, blended by its alpha.
@@ -64,6 +67,9 @@ class SdlDraw {
   // nothing, when the renderer would not draw it that way (see the definition).
   bool DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest);
   bool FontIsCutOut(const render::SpriteSheet& font);
+  // The text's glyphs laid out in its rectangle, as LayoutText places them.
+  const std::vector<render::PlacedGlyph>& LaidOut(const render::SpriteSheet& font,
+                                                  const render::UiDraw& ui);
   void DropLabels(bool unusedOnly);
 
   // A label's text drawn once with its outline copies, at the output's resolution, while it stays
@@ -86,6 +92,18 @@ class SdlDraw {
     bool used = false;
   };
 
+  // A text laid out, kept while it is drawn in the same place: the interface's labels stand
+  // still for seconds, and each is drawn nine times a frame (its outline's copies).
+  struct LaidOutText {
+    const render::SpriteSheet* font = nullptr;
+    std::string text;
+    float fontSize = 0;
+    Rect rect{};
+    render::TextAlignment alignment{};
+    std::vector<render::PlacedGlyph> glyphs;
+    bool used = true;
+  };
+
   SDL_Renderer* renderer_;
   SdlTextures& textures_;
   const render::SpriteLibrary& sprites_;
@@ -95,6 +113,7 @@ class SdlDraw {
   render::Enlarger enlarger_;
   std::vector<Label> labels_;
   std::vector<Stretched> stretched_;
+  std::vector<LaidOutText> laidOut_;
   SDL_Surface* output_ = nullptr;
   std::vector<Uint32> worldPixels_;
   std::vector<Uint32> skyRows_;  // the sky beside each row of the world image, in output pixels

@@ -71,6 +71,7 @@ void SdlTextures::Clear() {
     SDL_FreeSurface(sheet.pixels);
   }
   sheets_.clear();
+  last_ = sheets_.end();
   if (atlas_) SDL_DestroyTexture(atlas_);
   atlas_ = nullptr;
   white_ = {};
@@ -113,8 +114,13 @@ SdlTextures::Region SdlTextures::Upload(SDL_Surface* pixels) {
 }
 
 SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
+  // Every sprite drawn asks, most of them of the sheet the one before asked of.
+  if (last_ != sheets_.end() && last_->first == sheet.ImagePath()) return last_->second;
   auto it = sheets_.find(sheet.ImagePath());
-  if (it != sheets_.end()) return it->second;
+  if (it != sheets_.end()) {
+    last_ = it;
+    return it->second;
+  }
   std::string why;
   SDL_Surface* loaded = LoadImageFile(sheet.ImagePath(), &why);
   if (!loaded) {
@@ -132,7 +138,8 @@ SdlTextures::Sheet& SdlTextures::Load(const render::SpriteSheet& sheet) {
     SDL_FreeSurface(rgba);
     throw;
   }
-  return sheets_.emplace(sheet.ImagePath(), entry).first->second;
+  last_ = sheets_.emplace(sheet.ImagePath(), entry).first;
+  return last_->second;
 }
 
 SdlTextures::Region SdlTextures::White() {

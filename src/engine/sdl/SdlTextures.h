@@ -71,6 +71,7 @@ class SdlTextures {
   int atlasSize_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // rows of places: the next free one, its row's height
   std::map<std::string, Sheet> sheets_;       // by image path
+  std::map<std::string, Sheet>::iterator last_ = sheets_.end();  // the one asked for last
   std::map<MaskKey, Region> masked_;
   Region white_;
   bool whiteTried_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/sdl/WindowRenderer.h"
 
@@ -43,15 +44,20 @@ SdlWindowScreen::~SdlWindowScreen() {
 }
 
 void SdlWindowScreen::Present(const render::DrawList& list) {
+  render::DrawList copy = list;
+  PresentTaking(copy);
+}
+
+void SdlWindowScreen::PresentTaking(render::DrawList& list) {
   const Vec2 size = OutputSize();
   drew_ = stale_ || !(size == lastSize_) || !(list == last_);
   if (!drew_) return;
-  last_ = list;
+  std::swap(last_, list);
   lastSize_ = size;
   stale_ = false;
   // The software renderer draws into the window's own pixels, which a resize makes anew.
   if (software_) draw_->SetOutputSurface(SDL_GetWindowSurface(window_));
-  draw_->Draw(list);
+  draw_->Draw(last_);
   SDL_RenderPresent(renderer_);
 }
 

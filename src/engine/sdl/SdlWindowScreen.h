@@ -27,6 +27,9 @@ class SdlWindowScreen : public render::Screen {
   // Draws the list and shows it, unless the window shows that list already at its present size
   // and nothing has laid it bare since (see Notice): an idle game draws nothing.
   void Present(const render::DrawList& list) override;
+  // The same, keeping the list drawn by taking it from `list`, which is left with the one drawn
+  // before it (or as it was, when nothing was drawn): a window's loop fills it anew each frame.
+  void PresentTaking(render::DrawList& list);
   // Whether the last Present drew.
   bool Drew() const { return drew_; }
   // Sees the window's events: uncovered, shown again, resized, its textures lost; the next
