@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -370,9 +371,12 @@ class WindowLoop {
   // and a renderer may say that it waits for the display and not do so (a virtual display). Where
   // vsync does wait, the frame's time is up when the drawing comes back, and nothing is left.
   //
-  // A game at rest (it has drawn nothing new for half a second and cannot change of itself: see
-  // SecondsToOwnChange) waits longer, until an event arrives, a timed sequence is due, or a tenth
-  // of a second has passed, whichever comes first. Called once after each frame.
+  // A game at rest (it has drawn nothing new for half a second but what it foresaw, and cannot
+  // change of itself: see SecondsToOwnChange) waits longer, until an event arrives, a timed
+  // sequence or the drifting scenery's next move is due, a rewarded advertisement's count of
+  // seconds goes down, or half a second has passed, whichever comes first. The drifting scenery
+  // moves at times the game knows, so what it draws then keeps the game at rest: the menu's
+  // drifting sky wakes the loop only for its moves. Called once after each frame.
   struct Wait {
     std::chrono::duration<double> span;  // from the frame's start
     bool atRest = false;                 // an event ends the wait
@@ -381,10 +385,20 @@ class WindowLoop {
     const int fps = engine_->time().targetFrameRate();
     const int rate = fps > 0 ? fps : screen_->DisplayRate();
     auto wait = std::chrono::duration<double>(1.0 / rate);
-    stillFrames_ = screen_->Drew() ? 0 : stillFrames_ + 1;
-    const double due = stillFrames_ >= rate / 2 ? SecondsToOwnChange(*engine_) : 0;
-    const bool atRest = due > 0;
-    if (atRest) wait = std::max(wait, std::chrono::duration<double>(std::min(due, 0.1)));
+    // (Within the millisecond the move's time is given late by, and the clocks' rounding.)
+    const bool foreseen = frameStart_ + std::chrono::milliseconds(2) >= driftDue_;
+    stillFrames_ = screen_->Drew() && !foreseen ? 0 : stillFrames_ + 1;
+    double due = SecondsToOwnChange(*engine_);
+    const double drift = due > 0 ? SecondsToDriftMove(*engine_) : 0;
+    driftDue_ = drift > 0 && drift < 3600
+                    ? frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(drift))
+                    : Clock::time_point::max();
+    const engine::ads::AdOverlay ad = run_.ads->Overlay();
+    if (ad.active && ad.kind == engine::ads::AdKind::Rewarded && ad.secondsLeft > 0)
+      due = std::min(due, ad.secondsLeft - (std::ceil(ad.secondsLeft) - 1) + 0.001);
+    const bool atRest = stillFrames_ >= rate / 2 && due > 0;
+    if (atRest) wait = std::max(wait, std::chrono::duration<double>(std::min(due, kLongestRest)));
     return {wait, atRest};
   }
   // What is left of the wait from now. (A page's clock is a call out of the game: it is read
@@ -438,8 +452,12 @@ class WindowLoop {
   std::unique_ptr<EngineGoesFirst> engineGoesFirst_;  // declared after what the engine is given
   engine::Engine* engine_ = nullptr;
   int frame_ = 0;
-  int stillFrames_ = 0;  // frames in a row that drew nothing new
+  int stillFrames_ = 0;  // frames in a row that drew nothing new but what was foreseen
   Clock::time_point last_, frameStart_;
+  Clock::time_point driftDue_ = Clock::time_point::max();  // the drifting scenery's next move
+  // The longest wait at rest: what the game finds out only by looking (a notice's time, the
+  // sound gone quiet) waits no longer.
+  static constexpr double kLongestRest = 0.5;
 };
 
 #ifndef __EMSCRIPTEN__

@@ -1,9 +1,12 @@
 #include "app/Systems.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/ads/AdSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KindList.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/DrawList.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/ButtonRouter.h"
 #include "engine/ui/KeyRouter.h"
 #include "presentation/CanvasManager.h"
+#include "presentation/Drift.h"
 
 namespace app {
 
@@ -77,7 +81,17 @@ double SecondsToOwnChange(engine::Engine& e) {
   const double scale = e.time().timeScale();
   const auto* physics = e.world().system<engine::physics::PhysicsScene>();
   if (scale > 0 && physics && physics->HasBodies()) return 0;
-  return e.world().scheduler().RealSecondsToNextWake(scale);
+  return std::min(e.world().scheduler().RealSecondsToNextWake(scale), SecondsToDriftMove(e));
+}
+
+double SecondsToDriftMove(engine::Engine& e) {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double scale = e.hasWorld() ? e.time().timeScale() : 0;
+  if (!(scale > 0)) return soonest;
+  for (game::Drift* d : engine::KindList<game::Drift>::Of(e.world()))
+    if (d->object().ActiveInHierarchy())
+      soonest = std::min(soonest, d->SecondsToNextMove() / scale);
+  return soonest;
 }
 
 }  // namespace app

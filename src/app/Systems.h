@@ -33,9 +33,12 @@ engine::render::DrawList BuildFrame(engine::Engine& e,
 void BuildFrame(engine::Engine& e, const engine::render::SpriteLibrary& sprites,
                 engine::render::DrawList& list);
 // Real seconds until the game changes of itself, where it can tell: what it shows changes then
-// only through input or a timed sequence. That is while it stands still (time scale 0: paused,
-// or under an advertisement) or has no bodies for the physics to move (the menu); 0 otherwise.
-// Infinity when no sequence waits on a clock that moves.
+// only through input, a timed sequence or the drifting scenery's next move. That is while it
+// stands still (time scale 0: paused, or under an advertisement) or has no bodies for the physics
+// to move (the menu); 0 otherwise. Infinity when nothing waits on a clock that moves.
 double SecondsToOwnChange(engine::Engine& e);
+// Real seconds until the drifting scenery (clouds, snow) next moves; infinity while none drifts.
+// What a window draws then is a change it could foresee.
+double SecondsToDriftMove(engine::Engine& e);
 
 }  // namespace app

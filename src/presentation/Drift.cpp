@@ -1,6 +1,8 @@
 #include "presentation/Drift.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Kinds.h"
 #include "engine/core/Object.h"
@@ -43,6 +45,13 @@ void Drift::Update() {
   if (still) return;
   time += services().time->deltaTime();
   Place();
+}
+
+double Drift::SecondsToNextMove() const {
+  if (still || !(rate > 0)) return std::numeric_limits<double>::infinity();
+  // A millisecond past the move, so that the frame woken for it finds it due.
+  const double next = (static_cast<double>(step_) + 1) / static_cast<double>(rate);
+  return std::max(0.0, next - static_cast<double>(time)) + 0.001;
 }
 
 void Drift::Place() {

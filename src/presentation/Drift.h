@@ -37,6 +37,9 @@ class Drift : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // Game seconds until the children next move (infinity while they stand still): a window that
+  // rests between frames wakes for it, and takes what it then draws as foreseen.
+  double SecondsToNextMove() const;
 
  private:
   void Place();

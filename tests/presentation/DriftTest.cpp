@@ -1,11 +1,14 @@
 // The menu's clouds and snow, run in process on the game's own Entry scene: they move by whole
 // world pixels as game time passes, wrap round their box, and stand still when the player asks
-// for reduced motion.
+// for reduced motion. A window resting between their moves wakes for each: the game tells when
+// the next one is, and nothing moves before it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "app/Systems.h"
 #include "engine/core/Settings.h"
 #include "presentation/Drift.h"
 #include "support/HeadlessGame.h"
@@ -50,6 +53,34 @@ TEST_F(DriftTest, CloudsAndSnowMoveByWholePixelsWrapAndStandStillForReducedMotio
   const engine::Vec3 held = At("Scenery/Clouds/Cloud0");
   Seconds(5);
   EXPECT_EQ(At("Scenery/Clouds/Cloud0").x, held.x) << "reduced motion: nothing drifts";
+}
+
+TEST_F(DriftTest, TheNextMoveIsKnownAndNothingMovesBeforeIt) {
+  auto places = [&] {
+    std::vector<engine::Vec3> all;
+    for (const char* layer : {"Scenery/Snow", "Scenery/Clouds"})
+      for (engine::Object* o : Find(layer).children()) all.push_back(o->localPosition());
+    return all;
+  };
+  Seconds(1);
+  for (int move = 0; move < 20; ++move) {
+    const double due = app::SecondsToDriftMove(*engine);
+    ASSERT_GT(due, 0);
+    ASSERT_LE(due, 0.1 + 0.002) << "ten moves a second";
+    const std::vector<engine::Vec3> before = places();
+    int frames = 0;
+    while (places() == before && frames < 60) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_LT((frames - 1) / 60.0, due) << "the move came after the frame that was due";
+    EXPECT_GE(frames / 60.0, due - 0.002) << "a piece moved before its move was due";
+  }
+
+  Get<game::Drift>("Scenery/Clouds").still = true;
+  Get<game::Drift>("Scenery/Snow").still = true;
+  EXPECT_TRUE(std::isinf(app::SecondsToDriftMove(*engine)))
+      << "reduced motion: no move to wait for";
 }
 
 }  // namespace
