@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <time.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -326,8 +328,9 @@ class WindowLoop {
   }
 
   // One frame: input, the engine's frame, sound and drawing. False when the run is over (nothing
-  // of this frame ran then).
-  bool Frame() {
+  // of this frame ran then). `at`: when the frame began, where its caller knows (a page's frame
+  // callback is given it); else now.
+  bool Frame(std::optional<std::chrono::steady_clock::time_point> at = std::nullopt) {
     Run& run = run_;
     engine::Engine& e = *engine_;
     if (run.options.frames >= 0 && frame_ >= run.options.frames) return false;
@@ -338,7 +341,7 @@ class WindowLoop {
     run.display.outputSize = screen_->OutputSize();
     AdInput(*run.ads, e, current_);
     if (current_.toggleFullscreen) screen_->ToggleFullscreen();
-    frameStart_ = Clock::now();
+    frameStart_ = at ? std::max(*at, last_) : Clock::now();
     const float real = std::chrono::duration<float>(frameStart_ - last_).count();
     last_ = frameStart_;
     BeforeFrame(e, current_);
@@ -468,7 +471,9 @@ int RunWindow(Run& run, WindowProbe* probe) {
 }
 #else
 // In a browser the run outlives main: the browser's frame callback drives it after main has
-// given the thread back, so everything it reaches is on the heap, its options included.
+// given the thread back, so everything it reaches is on the heap, its options included. The
+// callback is the browser's own animation frame, which brings the frame's time (the page's clock
+// is a call out of the game).
 //
 // At rest (see WindowLoop::NextWait) the frame callback is stopped and a timer runs the next
 // frame; input starts the callback again (the page calls frostpeak_wake), as does a frame that
@@ -478,7 +483,8 @@ struct BrowserRun {
   Run run;
   WindowLoop loop;
   bool running = true;
-  bool resting = false;    // the frame callback stopped
+  bool resting = false;    // the frame callback to stop, or stopped
+  bool looping = false;    // the frame callback asked for
   long restTimer = 0;      // the timer of the next frame at rest, 0 when none is set
   bool soundHeld = false;  // the page was asked to hold its sound
   BrowserRun(const Options& o, const std::string& dataDir)
@@ -490,7 +496,6 @@ void StopBrowserRun(const char* why) {
   browserRun->running = false;
   if (browserRun->restTimer) emscripten_clear_timeout(browserRun->restTimer);
   browserRun->restTimer = 0;
-  emscripten_cancel_main_loop();
   if (why) std::cerr << "frostpeak: " << why << "\n";
   EM_ASM({
     if (Module.frostpeakStopped) Module.frostpeakStopped();
@@ -510,6 +515,8 @@ void HoldBrowserSound(bool hold) {
       hold);
 }
 
+EM_BOOL AnimationFrame(double ms, void*);
+
 void WakeBrowserRun() {
   if (!browserRun || !browserRun->running) return;
   HoldBrowserSound(false);
@@ -517,14 +524,25 @@ void WakeBrowserRun() {
   browserRun->resting = false;
   if (browserRun->restTimer) emscripten_clear_timeout(browserRun->restTimer);
   browserRun->restTimer = 0;
-  emscripten_resume_main_loop();
+  if (!browserRun->looping) {
+    browserRun->looping = true;
+    emscripten_request_animation_frame_loop(AnimationFrame, nullptr);
+  }
 }
 
-void BrowserFrame(void*);
+void BrowserFrame(std::optional<double> ms = std::nullopt);
+
+// The page's animation frame: a frame at the time it gives, and another asked for unless the
+// run rests or is over.
+EM_BOOL AnimationFrame(double ms, void*) {
+  if (browserRun->running && !browserRun->resting) BrowserFrame(ms);
+  browserRun->looping = browserRun->running && !browserRun->resting;
+  return browserRun->looping;
+}
 
 void RestTimerDone(void*) {
   browserRun->restTimer = 0;
-  BrowserFrame(nullptr);
+  BrowserFrame();
 }
 
 // After a frame: rest until the next frame is due, or go on at the display's rate.
@@ -535,20 +553,23 @@ void RestIfStill() {
     WakeBrowserRun();
     return;
   }
-  if (!b.resting) {
-    emscripten_pause_main_loop();
-    b.resting = true;
-  }
+  b.resting = true;  // the frame callback asks for no more
   HoldBrowserSound(!b.loop.Audible());
   if (b.restTimer) emscripten_clear_timeout(b.restTimer);
   b.restTimer = emscripten_set_timeout(RestTimerDone,
                                        std::max(1.0, b.loop.Left(wait).count() * 1000), nullptr);
 }
 
-void BrowserFrame(void*) {
+void BrowserFrame(std::optional<double> ms) {
   if (!browserRun || !browserRun->running) return;
   try {
-    if (browserRun->loop.Frame()) {
+    // The animation frame's time is on the page's clock, which the steady clock reads.
+    std::optional<std::chrono::steady_clock::time_point> at;
+    if (ms)
+      at = std::chrono::steady_clock::time_point(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double, std::milli>(*ms)));
+    if (browserRun->loop.Frame(at)) {
       RestIfStill();
       return;
     }
@@ -574,9 +595,10 @@ int RunWindow(const Options& o, const std::string& dataDir, WindowProbe* probe) 
   EM_ASM({
     if (Module.frostpeakStarted) Module.frostpeakStarted();
   });
-  // At the display's rate; does not return.
-  emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, true);
-  return 0;
+  // At the display's rate; main gives the thread back to the page and does not return.
+  browserRun->looping = true;
+  emscripten_request_animation_frame_loop(AnimationFrame, nullptr);
+  emscripten_exit_with_live_runtime();
 #else
   Run run(o, dataDir);
   if (probe && probe->reached) probe->reached("services");
@@ -659,7 +681,7 @@ EMSCRIPTEN_KEEPALIVE const char* frostpeak_dump() {
 // Runs a frame now, from inside a touch or key handler of the page: a button that opens a web
 // page does so within the player's gesture, which popup blockers ask for.
 EMSCRIPTEN_KEEPALIVE void frostpeak_frame() {
-  app::BrowserFrame(nullptr);
+  app::BrowserFrame();
 }
 
 // The page is put away (hidden, or held upright under the note to turn it) or back: the game goes
@@ -670,7 +692,7 @@ EMSCRIPTEN_KEEPALIVE void frostpeak_away(int away) {
   SDL_Event e{};
   e.type = away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
   SDL_PushEvent(&e);
-  app::BrowserFrame(nullptr);
+  app::BrowserFrame();
 }
 
 // Every button of the scene with its picture's rectangle and the area a finger finds it in, and

@@ -314,20 +314,26 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
   for (Stretched& s : stretched_) s.used = false;
   std::erase_if(laidOut_, [](const LaidOutText& t) { return !t.used; });
   for (LaidOutText& t : laidOut_) t.used = false;
+  nextLaidOut_ = 0;
 }
 
 const std::vector<render::PlacedGlyph>& SdlDraw::LaidOut(const render::SpriteSheet& font,
                                                          const render::UiDraw& ui) {
-  auto found = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const LaidOutText& t) {
+  auto same = [&](const LaidOutText& t) {
     return t.font == &font && t.rect == ui.rect && t.fontSize == ui.fontSize &&
            t.alignment == ui.alignment && t.text == ui.text;
-  });
+  };
+  // The texts come in the same order frame after frame: the one after the last found first.
+  auto found = nextLaidOut_ < laidOut_.size() && same(laidOut_[nextLaidOut_])
+                   ? laidOut_.begin() + static_cast<std::ptrdiff_t>(nextLaidOut_)
+                   : std::find_if(laidOut_.begin(), laidOut_.end(), same);
   if (found == laidOut_.end()) {
     laidOut_.push_back({&font, ui.text, ui.fontSize, ui.rect, ui.alignment,
                         render::LayoutText(font, ui.text, ui.fontSize, ui.rect, ui.alignment)});
     found = laidOut_.end() - 1;
   }
   found->used = true;
+  nextLaidOut_ = static_cast<size_t>(found - laidOut_.begin()) + 1;
   return found->glyphs;
 }
 

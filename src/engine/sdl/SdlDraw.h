@@ -114,6 +114,7 @@ class SdlDraw {
   std::vector<Label> labels_;
   std::vector<Stretched> stretched_;
   std::vector<LaidOutText> laidOut_;
+  size_t nextLaidOut_ = 0;  // where the next text to draw is likely to be
   SDL_Surface* output_ = nullptr;
   std::vector<Uint32> worldPixels_;
   std::vector<Uint32> skyRows_;  // the sky beside each row of the world image, in output pixels
