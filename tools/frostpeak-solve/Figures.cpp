@@ -57,6 +57,61 @@ std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const
   return shares;
 }
 
+namespace {
+
+// One of a few well-mixed seeds from a seed and a number (splitmix64's finaliser).
+uint64_t Mix(uint64_t seed, uint64_t n) {
+  uint64_t z = seed * 0x9e3779b97f4a7c15ull + n + 0x632be59bd9b4e019ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+void Count(std::vector<std::pair<std::string, int>>& tally, const std::string& what) {
+  for (auto& [name, n] : tally)
+    if (name == what) {
+      ++n;
+      return;
+    }
+  tally.push_back({what, 1});
+}
+
+void Commonest(std::vector<std::pair<std::string, int>>& tally) {
+  std::stable_sort(tally.begin(), tally.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+}  // namespace
+
+PlayerShare PlayerFigure(Pool& pool, int games, uint64_t seed, const PersonOptions& options,
+                         uint64_t* frames) {
+  std::vector<std::string> jobs;
+  for (int i = 0; i < games; ++i)
+    jobs.push_back(GameJob(Mix(seed, static_cast<uint64_t>(i)), options));
+  PlayerShare s;
+  s.games = games;
+  double allFrames = 0;
+  for (const std::string& answer : pool.Run(jobs)) {
+    const Game g = ReadGame(answer, frames);
+    s.reachedBonus += g.reachedBonus;
+    s.caught += g.caught;
+    s.triesLost += g.triesLost;
+    s.gamesOver += g.triesLost >= 2;
+    for (size_t i = 0; i < g.lostOn.size(); ++i) {
+      const size_t floor = static_cast<size_t>(std::max(0, g.lostOn[i]));
+      if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
+      ++s.lostOnFloor[floor];
+      Count(s.lostTo, g.lostTo[i]);
+    }
+    Count(s.ends, g.end);
+    allFrames += g.frames;
+  }
+  Commonest(s.lostTo);
+  Commonest(s.ends);
+  s.meanFrames = games ? allFrames / games : 0;
+  return s;
+}
+
 std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const Trace& trace,
                                     uint64_t* frames) {
   const Recording r = FromText(text, "recording");

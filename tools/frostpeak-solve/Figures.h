@@ -1,8 +1,8 @@
 #pragma once
 // How forgiving a winning run is: the share of its replays, with every press and release moved
-// by a random few frames, that still catch the bonus bird; and for every floor, how many frames
+// by a random few frames, that still catch the bonus bird; for every floor, how many frames
 // wide the window is in which holding the direction after the jump through the hole lands the
-// climber on the floor above.
+// climber on the floor above; and how a level goes for a person (the player model, Person.h).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,5 +38,22 @@ struct HoleWindow {
 // For every jump of the run that climbs a floor below the bonus stage.
 std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const Trace& trace,
                                     uint64_t* frames);
+
+// The player model's games of a level, and how they went.
+struct PlayerShare {
+  int games = 0;
+  int reachedBonus = 0, caught = 0;
+  int triesLost = 0;  // in all games
+  int gamesOver = 0;
+  // Tries lost from each floor, and to what (the commonest first); how the games ended.
+  std::vector<int> lostOnFloor;
+  std::vector<std::pair<std::string, int>> lostTo;
+  std::vector<std::pair<std::string, int>> ends;
+  double meanFrames = 0;
+};
+
+// `games` games, the person's draws of game i seeded from `seed` and i.
+PlayerShare PlayerFigure(Pool& pool, int games, uint64_t seed, const PersonOptions& options,
+                         uint64_t* frames);
 
 }  // namespace solve

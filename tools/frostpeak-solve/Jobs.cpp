@@ -12,7 +12,8 @@ namespace {
 void WriteObservation(Writer& w, const Observation& o) {
   w.Int(o.frame).Float(o.x).Float(o.y).Float(o.vx).Float(o.vy).Float(o.halfWidth);
   w.Bool(o.grounded).Bool(o.damaged).Bool(o.attacking).Int(o.floorNo).Int(o.life);
-  w.Bool(o.inBonusStage).Bool(o.levelCleared).Bool(o.winnerBonus).Bool(o.inLevel).Int(o.score);
+  w.Bool(o.inBonusStage).Bool(o.levelCleared).Bool(o.winnerBonus).Bool(o.countdownOut);
+  w.Bool(o.inLevel).Int(o.score);
 }
 
 Observation ReadObservation(Reader& r) {
@@ -31,6 +32,7 @@ Observation ReadObservation(Reader& r) {
   o.inBonusStage = r.Bool();
   o.levelCleared = r.Bool();
   o.winnerBonus = r.Bool();
+  o.countdownOut = r.Bool();
   o.inLevel = r.Bool();
   o.score = static_cast<int>(r.Int());
   return o;
@@ -40,7 +42,7 @@ void WriteStep(Writer& w, const Step& s) {
   w.Int(s.waitBefore).Bool(s.walk).Int(s.column).Int(s.walkDir).Int(s.breakDelay);
   w.Int(s.jumpDelay).Int(s.steerDir).Int(s.steerDelay).Int(s.settle).Bool(s.twice);
   w.Int(static_cast<int>(s.aim)).Int(s.aimLead).Int(s.aimLimit).Bool(s.guard);
-  w.Int(s.nudgeDir).Int(s.nudgeFrames);
+  w.Int(s.nudgeDir).Int(s.nudgeFrames).Bool(s.keepMiddle);
 }
 
 Step ReadStep(Reader& r) {
@@ -61,8 +63,11 @@ Step ReadStep(Reader& r) {
   s.guard = r.Bool();
   s.nudgeDir = static_cast<int>(r.Int());
   s.nudgeFrames = static_cast<int>(r.Int());
+  s.keepMiddle = r.Bool();
   return s;
 }
+
+}  // namespace
 
 Place Look(Simulation& sim) {
   Place p;
@@ -79,6 +84,8 @@ Place Look(Simulation& sim) {
   p.birdAbove = m.summit > p.obs.y && m.summit < p.obs.y + kReach + 0.1f;
   return p;
 }
+
+namespace {
 
 void WritePlace(Writer& w, const Place& p) {
   WriteObservation(w, p.obs);
@@ -203,6 +210,15 @@ std::string TraceJob(const std::string& recordingText, int frameLimit) {
   return w.text();
 }
 
+std::string GameJob(uint64_t seed, const PersonOptions& o) {
+  Writer w;
+  w.Str("game").Int(static_cast<int64_t>(seed));
+  w.Float(static_cast<float>(o.hand.noise)).Float(static_cast<float>(o.hand.hesitation));
+  w.Int(o.hand.hesitationLeast).Int(o.hand.hesitationMost).Int(o.hand.reaction);
+  w.Int(o.judge).Int(o.planTries).Int(o.bonusPlanTries).Int(o.enough).Bool(o.verbose);
+  return w.text();
+}
+
 Tried ReadTried(const std::string& answer, uint64_t* frames) {
   Reader r(answer);
   *frames += static_cast<uint64_t>(r.Int());
@@ -260,6 +276,23 @@ Trace ReadTrace(const std::string& answer, uint64_t* frames) {
   return t;
 }
 
+Game ReadGame(const std::string& answer, uint64_t* frames) {
+  Reader r(answer);
+  *frames += static_cast<uint64_t>(r.Int());
+  Game g;
+  g.reachedBonus = r.Bool();
+  g.caught = r.Bool();
+  g.triesLost = static_cast<int>(r.Int());
+  g.lostOn.resize(static_cast<size_t>(r.Int()));
+  for (int& f : g.lostOn) f = static_cast<int>(r.Int());
+  g.lostTo.resize(g.lostOn.size());
+  for (std::string& to : g.lostTo) to = r.Str();
+  g.frames = static_cast<int>(r.Int());
+  g.moves = static_cast<int>(r.Int());
+  g.end = r.Str();
+  return g;
+}
+
 std::string DoJob(Simulation& sim, const std::string& job) {
   Reader r(job);
   const std::string kind = r.Str();
@@ -306,6 +339,28 @@ std::string DoJob(Simulation& sim, const std::string& job) {
     const std::string text = r.Str();
     const int limit = static_cast<int>(r.Int());
     return DoTrace(sim, text, limit, static_cast<int64_t>(before));
+  }
+  if (kind == "game") {
+    const uint64_t seed = static_cast<uint64_t>(r.Int());
+    PersonOptions o;
+    o.hand.noise = r.Float();
+    o.hand.hesitation = r.Float();
+    o.hand.hesitationLeast = static_cast<int>(r.Int());
+    o.hand.hesitationMost = static_cast<int>(r.Int());
+    o.hand.reaction = static_cast<int>(r.Int());
+    o.judge = static_cast<int>(r.Int());
+    o.planTries = static_cast<int>(r.Int());
+    o.bonusPlanTries = static_cast<int>(r.Int());
+    o.enough = static_cast<int>(r.Int());
+    o.verbose = r.Bool();
+    const Game g = PlayGame(sim, seed, o);
+    Writer w;
+    w.Int(played()).Bool(g.reachedBonus).Bool(g.caught).Int(g.triesLost);
+    w.Int(static_cast<int64_t>(g.lostOn.size()));
+    for (int f : g.lostOn) w.Int(f);
+    for (const std::string& to : g.lostTo) w.Str(to);
+    w.Int(g.frames).Int(g.moves).Str(g.end);
+    return w.text();
   }
   throw std::runtime_error("unknown solver job '" + kind + "'");
 }

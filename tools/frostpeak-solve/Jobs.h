@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Person.h"
 #include "Recording.h"
 #include "Simulation.h"
 #include "Step.h"
@@ -59,11 +60,15 @@ struct Trace {
   Observation atCatch;  // what stood after the catch frame
 };
 
+// Where the climber stands in `sim` now, and what is around it.
+Place Look(Simulation& sim);
+
 // Job texts, made on the solver's side.
 std::string TryJob(const Recording& prefix, int from, const Step& step);
 std::string HoldsJob(const Recording& r, int from, int end, float startY, int startLife);
 std::string PlaceJob(const Recording& r, int end);
 std::string TraceJob(const std::string& recordingText, int frameLimit);
+std::string GameJob(uint64_t seed, const PersonOptions& options);
 
 // Answers, read on the solver's side.
 Tried ReadTried(const std::string& answer, uint64_t* frames);
@@ -72,6 +77,7 @@ bool ReadHolds(const std::string& answer, uint64_t* frames, Observation* last = 
                std::string* why = nullptr);
 Place ReadPlace(const std::string& answer, uint64_t* frames);
 Trace ReadTrace(const std::string& answer, uint64_t* frames);
+Game ReadGame(const std::string& answer, uint64_t* frames);
 
 // A helper's side: does the job on `sim` and answers it.
 std::string DoJob(Simulation& sim, const std::string& job);

@@ -4,19 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Moves.h"
+
 namespace solve {
 
 namespace {
 
-// Frames the climber stands still at the level's start before the first move.
-constexpr int kFirstFrames = 10;
-// Nearest columns tried for a climb, and the most moves tried from one place.
-constexpr int kColumns = 4;
+// The most moves tried from one place.
 constexpr int kMountainTries = 90;
 constexpr int kBonusTries = 240;
-// Columns to either side of a climb that a run played a few frames off may climb at instead.
-constexpr int kRoom = 2;
-constexpr float kCell = Simulation::kCell;
 // Moves that came off, enough to choose among.
 constexpr int kEnoughMoves = 8;
 // In the bonus stage, places reached at different times enough to choose among.
@@ -25,28 +21,6 @@ constexpr int kEnoughTimes = 4;
 constexpr double kGoodEnough = 0.8;
 // Places reached in the bonus stage closer in time than this count as one.
 constexpr int kApartFrames = 45;
-// How long the bonus stage lets the climber wait for a platform, in frames.
-constexpr int kLongestWait = 320;
-
-bool Solid(Cell c) {
-  return c != Cell::Empty;
-}
-bool Unbreakable(Cell c) {
-  return c == Cell::Steel || c == Cell::Conveyor;
-}
-bool Carries(Cell c) {
-  return c == Cell::Conveyor || c == Cell::ConveyorBrick;
-}
-
-struct Timing {
-  int waitBefore, breakDelay, jumpDelay, steerDelay;
-};
-
-// From the likeliest to the rarer: the middle of the windows at once, then after a wait for a
-// creature to pass, then other delays and longer waits.
-const Timing kTimings[] = {{0, 6, 10, 16},   {30, 6, 10, 16},  {60, 6, 10, 16}, {0, 6, 10, 10},
-                           {0, 6, 10, 22},   {100, 6, 10, 16}, {15, 9, 5, 16},  {0, 7, 20, 13},
-                           {150, 6, 10, 16}, {45, 6, 10, 10},  {240, 6, 10, 16}};
 
 std::string Share(double x) {
   char buf[16];
@@ -95,114 +69,6 @@ void Search::Progress(const Node& node, const std::string& what, bool always) {
   std::fflush(stdout);
 }
 
-std::vector<Step> Search::Moves(const Node& node) const {
-  const Observation& o = node.place.obs;
-  const Rows& rows = node.place.rows;
-  std::vector<Step> moves;
-  if (o.inBonusStage) {
-    // Jump at the bird when it comes over, or at the next platform up; then, failing those,
-    // wait a while for anything to come over and jump straight up or steering.
-    std::vector<Step::Aim> aims;
-    if (node.place.birdAbove) aims.push_back(Step::Aim::Bird);
-    if (node.place.platformAbove) aims.push_back(Step::Aim::Platform);
-    for (Step::Aim aim : aims)
-      for (int lead : aim == Step::Aim::Bird ? std::vector<int>{24, 18, 30, 12, 36}
-                                             : std::vector<int>{33, 27, 39, 21, 45}) {
-        Step s;
-        s.aim = aim;
-        s.aimLead = lead;
-        s.jumpDelay = 0;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
-    if (node.place.birdAbove) {
-      // A bird flies only one half of the stage at a time: a few steps toward the middle along
-      // the platform, then the same aims. Waiting is what the aims do already: a place under the
-      // bird that none of these win is given up soon, for one reached at another time.
-      for (int frames : {8, 16, 24})
-        for (int lead : {24, 18}) {
-          Step s;
-          s.nudgeDir = o.x > 0 ? -1 : 1;
-          s.nudgeFrames = frames;
-          s.aim = Step::Aim::Bird;
-          s.aimLead = lead;
-          s.jumpDelay = 0;
-          s.settle = 4;
-          s.twice = false;
-          moves.push_back(s);
-        }
-      return moves;
-    }
-    for (int wait = 0; wait <= kLongestWait; wait += 4)
-      for (int dir : {0, 1, -1}) {
-        Step s;
-        s.waitBefore = wait;
-        s.jumpDelay = 0;
-        s.steerDir = dir;
-        s.steerDelay = 8;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
-    return moves;
-  }
-
-  struct Column {
-    int column;
-    bool walk;
-    float cost;
-    std::vector<int> dirs;
-  };
-  std::vector<Column> columns;
-  const int here = Simulation::ColumnAt(o.x);
-  for (int c = kFirstColumn; c <= kLastColumn; ++c) {
-    if (Unbreakable(rows.Overhead(c))) continue;
-    // Where it stands it may hang over the hole it came up through; elsewhere it must stand.
-    if (c != here && !Solid(rows.Under(c))) continue;
-    Column col{c, c != here, std::fabs(Simulation::ColumnX(c) - o.x), {}};
-    // Somewhere to land beside the hole, on the side steered to.
-    for (int d : {1, -1})
-      if (Solid(rows.Overhead(c + d)) || Solid(rows.Overhead(c + 2 * d))) col.dirs.push_back(d);
-    if (col.dirs.empty()) continue;
-    // The floor on the way must be whole: a hole on the way is a fall.
-    bool whole = true;
-    for (int k = std::min(here, c); k <= std::max(here, c); ++k)
-      whole = whole && (k == here || Solid(rows.Under(k)));
-    if (!whole) continue;
-    // A conveyor carries the climber off the spot between its jumps.
-    if (Carries(rows.Under(c))) col.cost += 0.5f;
-    // A run played a few frames off climbs a little to the side: room around the spot, plain
-    // floor under bricks, keeps it climbing.
-    int room = 0;
-    for (int k = c - kRoom; k <= c + kRoom; ++k)
-      room += Solid(rows.Under(k)) && !Carries(rows.Under(k)) && !Unbreakable(rows.Overhead(k));
-    col.cost += kCell * static_cast<float>(2 * kRoom + 1 - room);
-    columns.push_back(col);
-  }
-  std::stable_sort(columns.begin(), columns.end(),
-                   [](const Column& a, const Column& b) { return a.cost < b.cost; });
-  if (columns.size() > kColumns) columns.resize(kColumns);
-
-  for (const Timing& t : kTimings)
-    for (const Column& col : columns)
-      for (int d : col.dirs) {
-        Step s;
-        s.waitBefore = t.waitBefore;
-        s.walk = col.walk;
-        s.column = col.column;
-        s.walkDir = Simulation::ColumnX(col.column) > o.x ? 1 : -1;
-        const bool carried = Carries(rows.Under(col.column));
-        s.breakDelay = carried ? 0 : t.breakDelay;
-        s.jumpDelay = carried ? 0 : t.jumpDelay;
-        s.twice = !carried;
-        s.steerDir = d;
-        s.steerDelay = t.steerDelay;
-        moves.push_back(s);
-      }
-  return moves;
-}
-
 double Search::Robustness(const Node& node, const Tried& tried) {
   if (options_.jitterSamples <= 0) return 1;
   std::vector<std::string> jobs;
@@ -222,11 +88,11 @@ double Search::Robustness(const Node& node, const Tried& tried) {
 
 bool Search::MoreToTry(const Node& node) const {
   const int limit = node.place.obs.inBonusStage ? kBonusTries : kMountainTries;
-  return node.tried < limit && node.nextMove < Moves(node).size();
+  return node.tried < limit && node.nextMove < MovesFrom(node.place).size();
 }
 
 std::vector<Node> Search::Expand(Node& node) {
-  const std::vector<Step> moves = Moves(node);
+  const std::vector<Step> moves = MovesFrom(node.place);
   const int limit = node.place.obs.inBonusStage ? kBonusTries : kMountainTries;
   std::vector<Node> found;
   size_t& next = node.nextMove;

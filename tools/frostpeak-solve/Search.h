@@ -51,7 +51,6 @@ class Search {
   int bestFloor() const { return bestFloor_; }
 
  private:
-  std::vector<Step> Moves(const Node& node) const;
   // The places one move from `node`, best first.
   std::vector<Node> Expand(Node& node);
   bool MoreToTry(const Node& node) const;

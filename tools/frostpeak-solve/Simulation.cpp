@@ -5,6 +5,7 @@
 
 #include "creatures/BigBird.h"
 #include "creatures/BigBirdCreator.h"
+#include "creatures/Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -52,6 +53,8 @@ void Simulation::Restart() {
   frame_ = 0;
   obs_ = Observation{};
   seen_.clear();
+  keepSight_ = 0;
+  sights_.clear();
 }
 
 const Observation& Simulation::Frame(const engine::input::InputState& input) {
@@ -59,7 +62,22 @@ const Observation& Simulation::Frame(const engine::input::InputState& input) {
   ++frame_;
   ++played_;
   Read();
+  if (keepSight_ > 0) {
+    sights_.push_back({obs_.frame, Enemies(), MoversNow()});
+    while (static_cast<int>(sights_.size()) > keepSight_) sights_.pop_front();
+  }
   return obs_;
+}
+
+void Simulation::KeepSight(int frames) {
+  keepSight_ = frames;
+  while (static_cast<int>(sights_.size()) > keepSight_) sights_.pop_front();
+}
+
+const Sight* Simulation::SeenAgo(int late) const {
+  if (sights_.empty()) return nullptr;
+  const int back = std::min(late, static_cast<int>(sights_.size()) - 1);
+  return &sights_[sights_.size() - 1 - static_cast<size_t>(back)];
 }
 
 void Simulation::Replay(const Recording& r, int until) {
@@ -77,6 +95,7 @@ void Simulation::Read() {
   obs_.inBonusStage = game::Player::inBonusStage;
   obs_.levelCleared = game::Player::levelCleared;
   obs_.winnerBonus = game::CanvasManager::winnerBonus;
+  obs_.countdownOut = game::Player::inBonusStage && !(game::Timer::timer > 0);
   obs_.score = game::CanvasManager::score;
   if (!obs_.inLevel) {
     player_ = nullptr;

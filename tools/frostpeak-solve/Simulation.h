@@ -3,6 +3,7 @@
 // frame, through the app's own headless run (the same services, frame loop, scene files and
 // physics as `frostpeak --headless`), and what the solver reads of it after each frame.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,16 @@ struct Observation {
   bool inBonusStage = false;
   bool levelCleared = false;
   bool winnerBonus = false;
-  bool inLevel = true;  // the level scene is still the one loaded
+  bool countdownOut = false;  // the bonus stage's countdown ran out: the game stands still
+  bool inLevel = true;        // the level scene is still the one loaded
   int score = 0;
 
   bool Won() const { return winnerBonus; }
-  // A try lost, the level ended without the bird, or the level is gone.
+  // A try lost, the level ended without the bird (or is ending: the countdown ran out), or the
+  // level is gone.
   bool Lost(int startLife) const {
-    return life < startLife || damaged || (levelCleared && !winnerBonus) || !inLevel;
+    return life < startLife || damaged || (levelCleared && !winnerBonus) || countdownOut ||
+           !inLevel;
   }
 };
 
@@ -71,6 +75,13 @@ enum class Cell : char {
   Steel = 'S',
 };
 
+// What stood around the climber after a frame: for a player who sees it late.
+struct Sight {
+  int frame = -1;
+  std::vector<Enemy> enemies;
+  Movers movers;
+};
+
 class Simulation {
  public:
   Simulation(const std::string& scene, uint64_t seed, const std::string& assetsDir,
@@ -98,6 +109,13 @@ class Simulation {
   bool AdOnScreen() const { return runs_.AdOnScreen(); }
   // The platforms and the bird as they are now.
   Movers MoversNow();
+
+  // Keeps what the creatures, the platforms and the bird were like after each frame, for the last
+  // `frames` frames (0: keeps nothing, the default); Restart forgets what was kept.
+  void KeepSight(int frames);
+  // What was there `late` frames before the last frame (the oldest kept, when not that far
+  // back), or nothing when nothing is kept.
+  const Sight* SeenAgo(int late) const;
 
   // The level's make-up.
   int FloorCount();
@@ -127,6 +145,8 @@ class Simulation {
     int frame;
   };
   std::vector<Seen> seen_;
+  int keepSight_ = 0;
+  std::deque<Sight> sights_;
   int frame_ = 0;
   uint64_t played_ = 0;
 };

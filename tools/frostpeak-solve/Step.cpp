@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Hand.h"
+
 namespace solve {
 
 namespace {
@@ -31,6 +33,10 @@ constexpr int kSwingAhead = 10;
 constexpr int kToTallyLimit = 1800;
 // Frames between the end of a swing and a jump.
 constexpr int kAfterSwing = 4;
+// How far from the middle of the bonus stage a climber keeping to it lets itself be carried.
+constexpr float kMiddle = 0.04f;
+// Walking, in units a frame.
+constexpr float kWalkPerFrame = 1.0f / 60.0f;
 
 // Standing again after a jump. The ground check also finds a one-way platform that the climber is
 // passing up through; rising, it has not landed.
@@ -109,15 +115,25 @@ struct Guarding {
   int dir = 0;
 };
 
-Guarding Guard(Simulation& sim) {
+// A person (`hand`) sees the creatures a reaction time late and reckons from there where they will
+// be, and swings `swingAhead` frames before the hammer would meet one, give or take.
+Guarding Guard(Simulation& sim, Hand* hand, int swingAhead) {
   const Observation& o = sim.last();
   Guarding g;
   if (!o.grounded || o.attacking || o.damaged) return g;
+  int late = 0;
+  std::vector<Enemy> enemies;
+  if (!hand) {
+    enemies = sim.Enemies();
+  } else if (const Sight* seen = sim.SeenAgo(hand->reaction())) {
+    enemies = seen->enemies;
+    late = o.frame - seen->frame;
+  }
   int hitAt[2] = {0, 0};  // the first frame ahead the hammer meets a creature, facing left/right
   int touchAt = 0;        // the first frame ahead a creature meets the climber
-  for (const Enemy& e : sim.Enemies()) {
+  for (const Enemy& e : enemies) {
     for (int n = 1; n <= kGuardAhead; ++n) {
-      const float t = static_cast<float>(n) / 60.0f;
+      const float t = static_cast<float>(n + late) / 60.0f;
       const float x = e.x + e.vx * t, y = e.y + e.vy * t;
       const Box b{x - e.halfWidth, x + e.halfWidth, y - e.halfHeight, y + e.halfHeight};
       if (!touchAt && b.Meets(BodyAt(o))) touchAt = n;
@@ -129,7 +145,7 @@ Guarding Guard(Simulation& sim) {
     }
   }
   const int ahead = hitAt[o.facing > 0 ? 1 : 0], behind = hitAt[o.facing > 0 ? 0 : 1];
-  const auto inTime = [&](int at) { return at && at <= kSwingAhead && (!touchAt || at < touchAt); };
+  const auto inTime = [&](int at) { return at && at <= swingAhead && (!touchAt || at < touchAt); };
   if (inTime(ahead)) {
     g.hammer = true;
   } else if (inTime(behind) && behind > 2) {
@@ -152,6 +168,7 @@ std::string Step::Describe() const {
   if (twice) s += "at bricks twice, ";
   if (aim == Aim::Platform) s += "aim at a platform " + std::to_string(aimLead) + " ahead, ";
   if (aim == Aim::Bird) s += "aim at the bird " + std::to_string(aimLead) + " ahead, ";
+  if (keepMiddle) s += "keeping to the middle, ";
   s += "jump +" + std::to_string(jumpDelay);
   if (steerDir)
     s += ", steer " + std::string(steerDir < 0 ? "left" : "right") + " from +" +
@@ -159,13 +176,18 @@ std::string Step::Describe() const {
   return s;
 }
 
-StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
+StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* hand) {
   StepResult r;
   const Observation start = sim.last();
   Player p(sim, out);
+  // A count of frames as the move is played: exactly as planned, or as a person keeps it.
+  const auto count = [&](int planned, int least = 0) {
+    return hand ? hand->Count(planned, least) : planned;
+  };
   const auto finish = [&](bool ok, const char* why) {
-    // A won level is played on to its tally, closing the advertisement that comes between.
-    if (ok && sim.last().Won())
+    // A won level is played on to its tally, closing the advertisement that comes between (the
+    // player model's games end at the catch).
+    if (ok && sim.last().Won() && !hand)
       for (int i = 0; i < kToTallyLimit && sim.last().inLevel; ++i) p.Play(0);
     r.ok = ok;
     r.won = sim.last().Won();
@@ -189,22 +211,35 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
           o.y < start.y - kRise || enemy.empty() ? "lost a try: fell" : "lost a try to " + enemy;
       return lost;
     }
+    if (o.countdownOut) return finish(false, "the countdown ran out");
     return finish(false, "the level ended");
   };
 
+  // A person swings a little early or late: how far ahead is drawn anew after each swing.
+  int swingAhead = count(kSwingAhead, 2);
+  const auto guard = [&]() {
+    if (!step.guard) return Guarding{};
+    const Guarding g = Guard(sim, hand, swingAhead);
+    if (g.hammer) swingAhead = count(kSwingAhead, 2);
+    return g;
+  };
   // A frame standing still, or dealing with a creature that comes near.
   const auto stand = [&]() -> const Observation& {
-    const Guarding g = step.guard ? Guard(sim) : Guarding{};
+    const Guarding g = guard();
     return p.Play(g.dir, false, g.hammer);
   };
 
-  for (int i = 0; i < step.waitBefore; ++i)
+  const int waitBefore = step.waitBefore > 0 ? count(step.waitBefore) : 0;
+  for (int i = 0; i < waitBefore; ++i)
     if (over(stand())) return verdict();
-  for (int i = 0; i < step.nudgeFrames; ++i)
+  const int nudgeFrames = step.nudgeFrames > 0 ? count(step.nudgeFrames, 1) : 0;
+  for (int i = 0; i < nudgeFrames; ++i)
     if (over(p.Play(step.nudgeDir))) return verdict();
 
   if (step.walk) {
-    const float target = Simulation::ColumnX(step.column);
+    // A person lets go a little early or late: as far off the middle as that walks.
+    const float late = hand ? static_cast<float>(hand->Noise()) * kWalkPerFrame : 0.0f;
+    const float target = Simulation::ColumnX(step.column) + static_cast<float>(step.walkDir) * late;
     float lastX = sim.last().x;
     int still = 0;
     for (int i = 0;; ++i) {
@@ -221,7 +256,7 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
         if (now < 0.05f && now <= stopAfter(2) && now <= stopAfter(3)) break;
       }
       if (i >= kWalkLimit) return finish(false, "the walk took too long");
-      const Guarding g = step.guard ? Guard(sim) : Guarding{};
+      const Guarding g = guard();
       if (g.hammer || g.dir) {
         if (over(p.Play(g.dir, false, g.hammer))) return verdict();
         continue;
@@ -270,7 +305,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
     if (above == Cell::Steel || above == Cell::Conveyor) return finish(false, "steel overhead");
     if (r.breaks >= kMaxBreaks) return finish(false, "the bricks overhead did not break");
     ++r.breaks;
-    for (int i = 0; i < step.breakDelay; ++i)
+    const int breakDelay = count(step.breakDelay);
+    for (int i = 0; i < breakDelay; ++i)
       if (over(stand())) return verdict();
     lastBreak = sim.frames();
     if (!jump(&failed))
@@ -287,16 +323,27 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
     while (sim.frames() < lastBreak + kThroughAndBack)
       if (over(stand())) return verdict();
 
-  for (int i = 0; i < step.jumpDelay; ++i)
+  const int jumpDelay = count(step.jumpDelay) + (hand ? hand->Hesitation() : 0);
+  for (int i = 0; i < jumpDelay; ++i)
     if (over(stand())) return verdict();
   if (step.aim != Step::Aim::None) {
     bool havePrev = false;
     float prev = 0;
+    // A person jumps a little early or late, and sees the platforms and the bird a reaction time
+    // late: a platform that has just come into view is not jumped at until then.
+    const int aimLead = count(step.aimLead, 1);
     for (int i = 0;; ++i) {
       if (i > step.aimLimit) return finish(false, "nothing came over to jump to");
       const Observation& o = sim.last();
-      const Movers m = sim.MoversNow();
-      const float lead = static_cast<float>(step.aimLead) / 60.0f;
+      Movers m;
+      int late = 0;
+      if (!hand) {
+        m = sim.MoversNow();
+      } else if (const Sight* seen = sim.SeenAgo(hand->reaction())) {
+        m = seen->movers;
+        late = o.frame - seen->frame;
+      }
+      const float lead = static_cast<float>(aimLead + late) / 60.0f;
       bool found = false;
       float off = 0, room = 0;
       const auto consider = [&](const Mover& t, float within) {
@@ -322,25 +369,44 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out) {
         break;
       havePrev = found && o.grounded;
       prev = off;
-      if (over(p.Play(0))) return verdict();
+      const int back = !step.keepMiddle || !o.grounded ? 0
+                       : o.x > kMiddle                 ? -1
+                       : o.x < -kMiddle                ? 1
+                                                       : 0;
+      if (over(p.Play(back))) return verdict();
     }
   }
   r.jumpFrame = sim.frames();
   if (!jump(&failed))
     return failed ? finish(false, "the jump did not leave the ground") : verdict();
+  const int steerDelay = count(step.steerDelay, 1);
   for (int air = 0; !Landed(sim.last()); ++air) {
     if (air > kAirLimit) return finish(false, "the jump did not come down");
     const int sinceJump = sim.frames() - r.jumpFrame;
-    const int dir = step.steerDir != 0 && sinceJump >= step.steerDelay ? step.steerDir : 0;
+    const int dir = step.steerDir != 0 && sinceJump >= steerDelay ? step.steerDir : 0;
     if (over(p.Play(dir))) return verdict();
   }
   r.landFrame = sim.last().frame;
-  for (int i = 0; i < step.settle; ++i) {
-    if (over(stand())) return verdict();
+  // A person lets go of the steer when the climber has landed, a little late.
+  const int holdOn = hand && step.steerDir != 0 ? std::abs(hand->Noise()) : 0;
+  for (int i = 0; i < std::max(step.settle, holdOn + 1); ++i) {
+    if (over(i < holdOn ? p.Play(step.steerDir) : stand())) return verdict();
     if (!sim.last().grounded) return finish(false, "did not stay on its feet");
   }
   if (sim.last().y < start.y + kRise) return finish(false, "did not get higher");
   return finish(true, "");
+}
+
+const Observation& StandFrame(Simulation& sim, Recording& out, int* held) {
+  const int f = sim.frames();
+  if (*held != 0) out.push_back({f, Event::Kind::Release, 0});
+  *held = 0;
+  engine::input::InputState in;
+  if (sim.AdOnScreen()) {
+    out.push_back({f, Event::Kind::AdClose, 0});
+    in.adClose = true;
+  }
+  return sim.Frame(in);
 }
 
 bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY, int startLife,

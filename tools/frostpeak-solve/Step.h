@@ -11,6 +11,8 @@
 
 namespace solve {
 
+class Hand;
+
 struct Step {
   int waitBefore = 0;  // frames standing still first
   // A few frames' walk straight after the wait (on a platform, to get nearer where the bird
@@ -32,6 +34,9 @@ struct Step {
   Aim aim = Aim::None;
   int aimLead = 30;
   int aimLimit = 600;
+  // While waiting for the bird, walk back toward the middle of the stage, where every bird turns,
+  // when the platform carries the climber away from it.
+  bool keepMiddle = false;
   int steerDir = 0;     // -1, 0 or +1: held in the air after the jump
   int steerDelay = 16;  // frames from the jump to the steer
   int settle = 8;       // frames to stand after landing
@@ -58,8 +63,15 @@ constexpr float kRise = 0.3f;
 constexpr float kLeastRise = 0.15f;
 constexpr float kReach = 0.6f;
 
-// Plays `step` from where `sim` stands, appending its events to `out`.
-StepResult PlayStep(Simulation& sim, const Step& step, Recording& out);
+// Plays `step` from where `sim` stands, appending its events to `out`: exactly as planned, or as
+// a person would with `hand` (Hand.h). The solver's won move is played on to the tally; a
+// person's ends at the catch. `sim` must keep its sight (Simulation::KeepSight) for a hand.
+StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* hand = nullptr);
+
+// Plays one frame with nothing pressed and the axis let go (an advertisement that came up closed
+// at once), appending its events to `out`, where the axis of `out` was held by `held` (-1, 0 or
+// +1; 0 after the call).
+const Observation& StandFrame(Simulation& sim, Recording& out, int* held);
 
 // Whether the move that began at frame `from` at height `startY` came off: `r` replayed from the
 // start up to frame `end` loses nothing and ends standing higher, or catches the bird.

@@ -1,5 +1,6 @@
 // frostpeak-solve: finds an input recording that wins a level by catching the bonus bird,
-// searching the game's own headless run, and measures how forgiving a winning run is.
+// searching the game's own headless run, measures how forgiving a winning run is, and plays the
+// level as a person would (the player model) to tell how hard it is.
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Figures.h"
+#include "Hand.h"
 #include "Jobs.h"
 #include "Pool.h"
 #include "Recording.h"
@@ -28,11 +30,13 @@ namespace {
 const char* kUsage =
     "usage: frostpeak-solve LEVEL [--seed N] [--budget SECONDS] [--jobs N] [--out FILE]\n"
     "                       [--jitter N] [--holes] [--min-window N] [--replay FILE]\n"
+    "                       [--player N] [--noise FRAMES] [--reaction FRAMES]\n"
     "                       [--assets DIR] [--verbose]\n"
     "\n"
     "Searches the game's headless run of scene LEVEL (\"1\", \"3\", ...) for input that wins\n"
     "it by catching the bonus bird, and writes it in the recorded-input format to FILE (default\n"
-    "levelLEVEL-win.txt). With --replay FILE it searches nothing and plays that recording.\n"
+    "levelLEVEL-win.txt). With --replay FILE it searches nothing and plays that recording; with\n"
+    "--player N it searches nothing and plays N games as a person would.\n"
     "  --seed N        the run's seed (default 1, as the tests play)\n"
     "  --budget S      give up after S seconds of searching (default 600)\n"
     "  --jobs N        helper processes, one a core (default 2)\n"
@@ -41,6 +45,11 @@ const char* kUsage =
     "  --holes         for every floor, the frames in which holding the direction after the\n"
     "                  jump through the hole lands the climber on the floor above\n"
     "  --min-window N  the same, and exit 1 when a floor's window (the wider way) is below N\n"
+    "  --player N      play N games move by move as a person would (seeded by --seed), and\n"
+    "                  report how many reach the bonus stage and catch the bird, the tries lost\n"
+    "                  and the floors they are lost on\n"
+    "  --noise F       the person's timing noise: a normal F frames (default 3)\n"
+    "  --reaction F    frames from something happening to the person acting on it (default 15)\n"
     "  --verbose       a line for every move tried\n";
 
 struct Args {
@@ -54,6 +63,8 @@ struct Args {
   int jitter = 0;
   bool holes = false;
   int minWindow = 0;
+  int player = 0;
+  solve::PersonOptions person;
   bool verbose = false;
 };
 
@@ -103,6 +114,12 @@ Args Parse(int argc, char** argv) {
     } else if (w == "--min-window") {
       a.minWindow = static_cast<int>(Number(w, value(), 1));
       a.holes = true;
+    } else if (w == "--player") {
+      a.player = static_cast<int>(Number(w, value(), 1));
+    } else if (w == "--noise") {
+      a.person.hand.noise = static_cast<double>(Number(w, value(), 0));
+    } else if (w == "--reaction") {
+      a.person.hand.reaction = static_cast<int>(Number(w, value(), 0));
     } else if (w == "--verbose") {
       a.verbose = true;
     } else if (!w.empty() && w[0] == '-') {
@@ -114,6 +131,7 @@ Args Parse(int argc, char** argv) {
     }
   }
   if (a.scene.empty()) Usage("which level?");
+  a.person.verbose = a.verbose;
   if (a.out.empty()) a.out = "level" + a.scene + "-win.txt";
   return a;
 }
@@ -140,6 +158,49 @@ std::string Percent(int part, int whole) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f%%", whole ? 100.0 * part / whole : 0.0);
   return buf;
+}
+
+void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
+  const solve::HandOptions& h = a.person.hand;
+  std::printf(
+      "\nplayer model: %d games of level %s (seed %llu); timing noise %.3g frames, a hesitation of "
+      "%d-%d frames before %.0f%% of climbing jumps, reaction %d frames\n",
+      a.player, a.scene.c_str(), static_cast<unsigned long long>(a.seed), h.noise,
+      h.hesitationLeast, h.hesitationMost, 100 * h.hesitation, h.reaction);
+  std::fflush(stdout);
+  const auto started = std::chrono::steady_clock::now();
+  const solve::PlayerShare s = solve::PlayerFigure(pool, a.player, a.seed, a.person, frames);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("  reached the bonus stage: %d of %d (%s)\n", s.reachedBonus, s.games,
+              Percent(s.reachedBonus, s.games).c_str());
+  std::printf("  caught the bonus bird: %d of %d (%s)\n", s.caught, s.games,
+              Percent(s.caught, s.games).c_str());
+  std::printf("  tries lost: %.2f a game (%d in all; %d games over)\n",
+              s.games ? static_cast<double>(s.triesLost) / s.games : 0.0, s.triesLost,
+              s.gamesOver);
+  if (s.triesLost > 0) {
+    std::vector<std::pair<int, int>> floors;  // (tries, floor)
+    for (size_t f = 0; f < s.lostOnFloor.size(); ++f)
+      if (s.lostOnFloor[f]) floors.push_back({s.lostOnFloor[f], static_cast<int>(f)});
+    std::stable_sort(floors.begin(), floors.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::string on;
+    for (const auto& [n, f] : floors)
+      on += (on.empty() ? "" : ", ") + std::string("floor ") + std::to_string(f) + " " +
+            std::to_string(n);
+    std::printf("  most lost on floor %d: lost on %s\n", floors.front().second, on.c_str());
+    std::string to;
+    for (const auto& [what, n] : s.lostTo)
+      to += (to.empty() ? "" : ", ") + what + " " + std::to_string(n);
+    std::printf("  lost to: %s\n", to.c_str());
+  }
+  std::string ends;
+  for (const auto& [how, n] : s.ends)
+    ends += (ends.empty() ? "" : ", ") + how + " " + std::to_string(n);
+  std::printf("  games ended: %s\n", ends.c_str());
+  std::printf("  %.0f frames a game on average; %.1f s of wall time on %d helper%s\n",
+              s.meanFrames, took, a.jobs, a.jobs == 1 ? "" : "s");
 }
 
 int Main(const Args& a) {
@@ -172,6 +233,13 @@ int Main(const Args& a) {
   const auto elapsed = [&]() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
+
+  if (a.player > 0 && a.replay.empty()) {
+    PlayerReport(pool, a, &frames);
+    std::printf("\nwall time in all: %.1f s; %llu frames simulated\n", elapsed(),
+                static_cast<unsigned long long>(frames));
+    return 0;
+  }
 
   std::string text;
   uint64_t runs = 0;
@@ -261,6 +329,7 @@ int Main(const Args& a) {
     }
   }
   if (a.holes && narrowest >= 0) std::printf("narrowest hole window: %d frames\n", narrowest);
+  if (a.player > 0) PlayerReport(pool, a, &frames);
   std::printf("\nwall time in all: %.1f s\n", elapsed());
   if (a.minWindow > 0 && narrowest >= 0 && narrowest < a.minWindow) {
     std::printf("a hole window is narrower than %d frames\n", a.minWindow);
