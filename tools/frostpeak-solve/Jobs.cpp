@@ -76,6 +76,7 @@ Place Look(Simulation& sim) {
   for (int c = kFirstColumn; c <= kLastColumn; ++c) {
     p.rows.under += static_cast<char>(sim.At(c, p.rows.standing));
     p.rows.overhead += static_cast<char>(sim.At(c, p.rows.standing + 6));
+    p.rows.beside += static_cast<char>(sim.At(c, p.rows.standing + 1));
   }
   const Movers m = sim.MoversNow();
   const float feet = p.obs.y - Simulation::kClimberHeight;
@@ -89,7 +90,7 @@ namespace {
 
 void WritePlace(Writer& w, const Place& p) {
   WriteObservation(w, p.obs);
-  w.Int(p.rows.standing).Str(p.rows.under).Str(p.rows.overhead);
+  w.Int(p.rows.standing).Str(p.rows.under).Str(p.rows.overhead).Str(p.rows.beside);
   w.Bool(p.platformAbove).Bool(p.birdAbove);
 }
 
@@ -99,6 +100,7 @@ Place ReadPlaceFrom(Reader& r) {
   p.rows.standing = static_cast<int>(r.Int());
   p.rows.under = r.Str();
   p.rows.overhead = r.Str();
+  p.rows.beside = r.Str();
   p.platformAbove = r.Bool();
   p.birdAbove = r.Bool();
   return p;

@@ -21,8 +21,10 @@ struct Rows {
   int standing = 0;      // the row under the climber's feet
   std::string under;     // that row
   std::string overhead;  // the row of the floor above
+  std::string beside;    // the row over the floor, where a steel post stands in the way
   Cell Under(int column) const { return At(under, column); }
   Cell Overhead(int column) const { return At(overhead, column); }
+  Cell Beside(int column) const { return At(beside, column); }
 
  private:
   static Cell At(const std::string& row, int column);

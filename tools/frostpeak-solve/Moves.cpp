@@ -18,7 +18,9 @@ constexpr int kLongestWait = 320;
 constexpr int kPassageColumn = 17;
 // The waits a person tries before jumping at the next platform up, in frames.
 constexpr int kPersonWaitStep = 20;
-constexpr int kPersonLongestWait = 300;
+constexpr int kPersonLongestWait = 600;
+// How long a person waits for something to come over to jump to, in frames.
+constexpr int kPersonAimLimit = 300;
 
 bool Solid(Cell c) {
   return c != Cell::Empty;
@@ -106,6 +108,8 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
           s.twice = false;
           moves.push_back(s);
         }
+      if (forPerson)
+        for (Step& s : moves) s.aimLimit = kPersonAimLimit;
       return moves;
     }
     for (int wait = 0; wait <= kLongestWait; wait += 4)
@@ -119,6 +123,8 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
         s.twice = false;
         moves.push_back(s);
       }
+    if (forPerson)
+      for (Step& s : moves) s.aimLimit = kPersonAimLimit;
     return moves;
   }
 
@@ -130,10 +136,12 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
     int walkDir = 0;  // 0: straight there
   };
   // Whether the floor is whole from column a to column b (where the climber stands may be over
-  // its hole).
-  const auto wholeFrom = [&](int a, int b, int except) {
-    for (int k = std::min(a, b); k <= std::max(a, b); ++k)
+  // its hole), and, on the way to a passage, nothing stands on it.
+  const auto wholeFrom = [&](int a, int b, int except, bool clear = false) {
+    for (int k = std::min(a, b); k <= std::max(a, b); ++k) {
       if (k != except && !Solid(rows.Under(k))) return false;
+      if (clear && Solid(rows.Beside(k))) return false;
+    }
     return true;
   };
   std::vector<Column> columns;
@@ -152,8 +160,8 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
     // through the side passages where it is not.
     if (!wholeFrom(here, c, here)) {
       const int away = c > here ? -1 : 1;
-      if (!forPerson || !wholeFrom(here, away * kPassageColumn, here) ||
-          !wholeFrom(-away * kPassageColumn, c, here))
+      if (!forPerson || !wholeFrom(here, away * kPassageColumn, here, true) ||
+          !wholeFrom(-away * kPassageColumn, c, here, true))
         continue;
       col.walkDir = away;
       col.cost = std::fabs(Simulation::ColumnX(away * kPassageColumn) - o.x) +
@@ -172,6 +180,29 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
   std::stable_sort(columns.begin(), columns.end(),
                    [](const Column& a, const Column& b) { return a.cost < b.cost; });
   if (columns.size() > kColumns) columns.resize(kColumns);
+
+  // A person boxed in between holes and steel drops through the nearest hole of the floor and
+  // climbs back through it, steering the other way.
+  if (columns.empty() && forPerson) {
+    int hole = 0;
+    float nearest = 1e9f;
+    for (int c = kFirstColumn; c <= kLastColumn; ++c) {
+      const float d = std::fabs(Simulation::ColumnX(c) - o.x);
+      if (c != here && !Solid(rows.Under(c)) && wholeFrom(here, c + (c > here ? -1 : 1), here) &&
+          d < nearest) {
+        hole = c;
+        nearest = d;
+      }
+    }
+    if (nearest < 1e9f) {
+      Step s;
+      s.walk = true;
+      s.column = hole;
+      s.walkDir = Simulation::ColumnX(hole) > o.x ? 1 : -1;
+      s.steerDir = -s.walkDir;
+      moves.push_back(s);
+    }
+  }
 
   for (const Timing& t : kTimings)
     for (const Column& col : columns)

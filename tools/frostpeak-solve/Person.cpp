@@ -32,8 +32,17 @@ constexpr int kLookAgain = 30;
 // Frames a climber may take to come down and stand, or to come back after a lost try.
 constexpr int kStandLimit = 240;
 constexpr int kComeBackLimit = 600;
-// Moves tried from where a move would leave the climber, to see that there is a way on.
-constexpr int kAheadTries = 6;
+// Moves tried from where a move would leave the climber, to see that there is a way on. In the
+// bonus stage, where when the climber gets where decides whether the bird can be caught, a person
+// looks further: the whole way up, each platform jumped at as soon as it comes over and the bird
+// waited for in the middle (from the floor: three platforms and the bird).
+constexpr int kAheadTries = 4;
+constexpr int kBonusAheadTries = 1;
+constexpr int kBonusAhead = 4;
+// Frames played in copies of the game, at most, to choose one move (when something has come off
+// by then): a move takes 100 to 300, a way up the bonus stage 400 to 1,200.
+constexpr uint64_t kThinking = 40000;
+constexpr uint64_t kBonusThinking = 60000;
 // Moves tried as meant, at most, when none of the first has come off.
 constexpr int kLookFurther = 90;
 // A copy that has not answered by then is stuck, and its move counts as not coming off.
@@ -46,8 +55,8 @@ std::string LostTo(const std::string& why) {
 }
 
 // Runs `trial` in a copy of this process (fork: the whole game, physics and all, as it stands
-// now) and returns its answer, 0 to 255; the game here is untouched. A copy that dies answers 0.
-int InCopy(const std::function<int()>& trial) {
+// now) and returns its answer; the game here is untouched. A copy that dies answers 0.
+uint64_t InCopy(const std::function<uint64_t()>& trial) {
   std::fflush(nullptr);
   int fds[2];
   if (::pipe(fds) != 0) return 0;
@@ -60,22 +69,22 @@ int InCopy(const std::function<int()>& trial) {
   if (pid == 0) {
     ::close(fds[0]);
     ::alarm(kCopySeconds);
-    const unsigned char answer = static_cast<unsigned char>(trial());
+    const uint64_t answer = trial();
     std::fflush(nullptr);
-    while (::write(fds[1], &answer, 1) < 0 && errno == EINTR) {
+    while (::write(fds[1], &answer, sizeof answer) < 0 && errno == EINTR) {
     }
     ::_exit(0);
   }
   ::close(fds[1]);
-  unsigned char answer = 0;
+  uint64_t answer = 0;
   ssize_t n;
-  while ((n = ::read(fds[0], &answer, 1)) < 0 && errno == EINTR) {
+  while ((n = ::read(fds[0], &answer, sizeof answer)) < 0 && errno == EINTR) {
   }
   ::close(fds[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return n == 1 ? answer : 0;
+  return n == sizeof answer ? answer : 0;
 }
 
 class Person {
@@ -96,6 +105,7 @@ class Person {
     int stuck = 0;
     while (Going()) {
       if (!StandUp()) break;
+      if (const char* end = Ended(sim_.last())) return End(end);
       if (Hurt(sim_.last())) {
         // Hurt after the last move, on the way down or standing up.
         const std::string enemy = sim_.NearestEnemy();
@@ -114,25 +124,18 @@ class Person {
         if (++stuck >= kStuckMoves) return End("stuck");
         continue;
       }
-      const Step step = Choose(
-          moves, place.obs.inBonusStage ? o_.bonusPlanTries : o_.planTries, stuck);
+      const Step step =
+          Choose(moves, place.obs.inBonusStage ? o_.bonusPlanTries : o_.planTries, stuck);
       Recording events;
       const StepResult result = PlayStep(sim_, step, events, &hand_);
       ++game_.moves;
       if (o_.verbose)
         std::fprintf(stderr, "  game %llx frame %5d floor %d%s: %s (%d of %d imagined): %s\n",
-                     static_cast<unsigned long long>(seed_), place.obs.frame + 1,
-                     place.obs.floorNo, place.obs.inBonusStage ? " (bonus stage)" : "",
-                     step.Describe().c_str(), chosenHeld_, o_.judge,
-                     result.ok ? "came off" : result.why.c_str());
+                     static_cast<unsigned long long>(seed_), place.obs.frame + 1, place.obs.floorNo,
+                     place.obs.inBonusStage ? " (bonus stage)" : "", step.Describe().c_str(),
+                     chosenHeld_, o_.judge, result.ok ? "came off" : result.why.c_str());
       const Observation& o = sim_.last();
-      if (o.inBonusStage) game_.reachedBonus = true;
-      if (o.Won()) {
-        game_.caught = true;
-        return End("caught the bird");
-      }
-      if (o.levelCleared && o.inBonusStage) return End("fell out of the bonus stage");
-      if (o.countdownOut) return End("the countdown ran out");
+      if (const char* end = Ended(o)) return End(end);
       if (Hurt(o)) {
         if (!LoseTry(place.obs.floorNo, LostTo(result.why))) return End("game over");
         stuck = 0;
@@ -177,6 +180,19 @@ class Person {
     return false;
   }
 
+  // How the level has ended, or is ending, without a try lost; nothing while it goes on.
+  const char* Ended(const Observation& o) {
+    if (o.inBonusStage) game_.reachedBonus = true;
+    if (o.Won()) {
+      game_.caught = true;
+      return "caught the bird";
+    }
+    // A fall out of the bonus stage costs no try and wins the level, without the bird.
+    if (o.levelCleared && o.inBonusStage) return "fell out of the bonus stage";
+    if (o.countdownOut) return "the countdown ran out";
+    return nullptr;
+  }
+
   // A try is being lost, or has been since the last move began.
   bool Hurt(const Observation& o) const { return o.damaged || o.life < life_; }
 
@@ -205,28 +221,39 @@ class Person {
   enum Outcome { kFailed = 0, kCameOff = 1, kLeadsOn = 2 };
 
   // How `step`, played from here by `hand` in a copy of the game, goes: not at all, it comes off,
-  // or it comes off and a move comes off, as meant, from where it ends (asked only `ahead`): a
-  // person does not climb where there is no way on (a platform the bird will not come over in
-  // time, a spot between steel and the hole just climbed through).
-  Outcome Try(const Step& step, Hand* hand, bool ahead) {
-    return static_cast<Outcome>(InCopy([&]() {
+  // or it comes off and leads on (looking `ahead` moves on, see LeadsOn). The frames played for
+  // it, in all the copies, are added to `work`.
+  Outcome Try(const Step& step, Hand* hand, int ahead, uint64_t* work) {
+    const uint64_t answer = InCopy([&]() -> uint64_t {
+      const int from = sim_.frames();
       Recording events;
       const StepResult r = PlayStep(sim_, step, events, hand);
       if (o_.verbose && hand == &meant_)
-        std::fprintf(stderr, "    tried %s: %s\n", step.Describe().c_str(),
-                     r.ok ? "came off" : r.why.c_str());
-      if (!r.ok) return kFailed;
-      if (!ahead) return kCameOff;
-      return LeadsOn() ? kLeadsOn : kCameOff;
-    }));
+        std::fprintf(stderr, "    %*stried at frame %d %s: %s\n", 2 * depth_, "", from,
+                     step.Describe().c_str(), r.ok ? "came off" : r.why.c_str());
+      uint64_t played = static_cast<uint64_t>(sim_.frames() - from);
+      Outcome o = kFailed;
+      ++depth_;
+      if (r.ok) o = ahead > 0 && LeadsOn(ahead, &played) ? kLeadsOn : kCameOff;
+      return played << 2 | o;
+    });
+    *work += answer >> 2;
+    return static_cast<Outcome>(answer & 3);
   }
 
-  bool LeadsOn() {
+  // Whether, from here, a move comes off as meant, and from where it ends the next, and so on,
+  // `ahead` moves on (or to the catch): a person does not climb where there is no way on (a spot
+  // between steel and the hole just climbed through, a platform the bird will not come over in
+  // time).
+  bool LeadsOn(int ahead, uint64_t* work) {
     if (sim_.last().Won()) return true;
+    const Place place = Look(sim_);
+    const int most = place.obs.inBonusStage ? kBonusAheadTries : kAheadTries;
     int tries = 0;
-    for (const Step& step : MovesFrom(Look(sim_), true)) {
-      if (tries++ >= kAheadTries) break;
-      if (Try(step, &meant_, false) != kFailed) return true;
+    for (const Step& step : MovesFrom(place, true)) {
+      if (tries++ >= most) break;
+      const Outcome o = Try(step, &meant_, ahead - 1, work);
+      if (o == kLeadsOn || (ahead <= 1 && o == kCameOff)) return true;
     }
     return false;
   }
@@ -241,10 +268,12 @@ class Person {
     std::optional<Step> best, cameOff;
     int bestHeld = -1;
     int tries = 0, found = 0;
+    uint64_t work = 0;
     for (const Step& step : moves) {
-      // Where nothing has come off, a person looks further.
+      // Where nothing has come off, a person looks further; but there is an end to thinking.
       if (tries++ >= planTries && (cameOff || tries > kLookFurther)) break;
-      const Outcome meant = Try(step, &meant_, true);
+      if (work > (bonus ? kBonusThinking : kThinking) && (best || cameOff)) break;
+      const Outcome meant = Try(step, &meant_, bonus ? kBonusAhead : 1, &work);
       if (meant == kFailed) continue;
       if (!cameOff) cameOff = step;
       if (meant != kLeadsOn) continue;
@@ -253,7 +282,7 @@ class Person {
       for (int i = 0; i < o_.judge; ++i) {
         // Drawn here: a copy's draws are lost with it.
         Hand hand(imagination_(), o_.hand);
-        const Outcome imagined = Try(step, &hand, bonus);
+        const Outcome imagined = Try(step, &hand, bonus ? 1 : 0, &work);
         held += imagined == (bonus ? kLeadsOn : kCameOff) ? 1 : 0;
       }
       if (held > bestHeld) {
@@ -263,9 +292,7 @@ class Person {
       if (held == o_.judge || found >= o_.enough) break;
     }
     chosenHeld_ = bestHeld;
-    return best      ? *best
-           : cameOff ? *cameOff
-                     : moves[static_cast<size_t>(stuck) % moves.size()];
+    return best ? *best : cameOff ? *cameOff : moves[static_cast<size_t>(stuck) % moves.size()];
   }
 
   void Describe(const Place& place) {
@@ -287,13 +314,14 @@ class Person {
   Simulation& sim_;
   PersonOptions o_;
   uint64_t seed_;
-  Hand hand_;                        // the person's hands in the game
-  std::mt19937_64 imagination_;      // seeds the same hands in the tries before a move
-  Hand meant_;                       // the move as meant: seen late, played without noise
-  int chosenHeld_ = -1;  // imagined tries the chosen move came off in (-1: none came off)
-  int floor_ = 1;        // where the last move began
-  int life_ = 1;         // tries left then
-  float y_ = 0;          // the climber's height then
+  Hand hand_;                    // the person's hands in the game
+  std::mt19937_64 imagination_;  // seeds the same hands in the tries before a move
+  Hand meant_;                   // the move as meant: seen late, played without noise
+  int depth_ = 0;                // copies within copies, for the account of the tries
+  int chosenHeld_ = -1;          // imagined tries the chosen move came off in (-1: none came off)
+  int floor_ = 1;                // where the last move began
+  int life_ = 1;                 // tries left then
+  float y_ = 0;                  // the climber's height then
   Game game_;
 };
 

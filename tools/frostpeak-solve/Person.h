@@ -18,19 +18,19 @@ namespace solve {
 
 struct PersonOptions {
   HandOptions hand;
-  int judge = 3;       // tries with a person's timing before the person counts on a move
-  int planTries = 24;  // moves tried as meant, at most, before going with the best found
-  int bonusPlanTries = 40;  // the same in the bonus stage, where the waits are many
-  int enough = 6;      // moves that came off as meant, enough to choose among
-  bool verbose = false;  // a line on the standard error for every move played
+  int judge = 3;            // tries with a person's timing before the person counts on a move
+  int planTries = 24;       // moves tried as meant, at most, before going with the best found
+  int bonusPlanTries = 45;  // the same in the bonus stage, where the waits are many
+  int enough = 6;           // moves that came off as meant, enough to choose among
+  bool verbose = false;     // a line on the standard error for every move played
 };
 
 // How one game went.
 struct Game {
-  bool reachedBonus = false;  // stood in the bonus stage
-  bool caught = false;        // caught the bonus bird
-  int triesLost = 0;          // 0, 1, or 2 (the game is over)
-  std::vector<int> lostOn;    // the floor each try was lost from
+  bool reachedBonus = false;        // stood in the bonus stage
+  bool caught = false;              // caught the bonus bird
+  int triesLost = 0;                // 0, 1, or 2 (the game is over)
+  std::vector<int> lostOn;          // the floor each try was lost from
   std::vector<std::string> lostTo;  // and to what: a creature's name, or "fell"
   int frames = 0;
   int moves = 0;

@@ -33,8 +33,12 @@ constexpr int kSwingAhead = 10;
 constexpr int kToTallyLimit = 1800;
 // Frames between the end of a swing and a jump.
 constexpr int kAfterSwing = 4;
-// How far from the middle of the bonus stage a climber keeping to it lets itself be carried.
+// How far from the middle of the bonus stage a climber keeping to it lets itself be carried, how
+// near a platform's edge it goes, and how far above or below a platform's top its feet may be
+// standing on it.
 constexpr float kMiddle = 0.04f;
+constexpr float kEdgeRoom = 0.1f;
+constexpr float kOnPlatform = 0.03f;
 // Walking, in units a frame.
 constexpr float kWalkPerFrame = 1.0f / 60.0f;
 
@@ -175,6 +179,25 @@ std::string Step::Describe() const {
          std::to_string(steerDelay);
   return s;
 }
+
+namespace {
+
+// The way to walk, on a platform, back toward the middle of the bonus stage: none once the
+// climber is near it, or near the platform's trailing edge.
+int BackToMiddle(Simulation& sim) {
+  const Observation& o = sim.last();
+  const int back = o.x > kMiddle ? -1 : o.x < -kMiddle ? 1 : 0;
+  if (!o.grounded || back == 0) return 0;
+  const float feet = o.y - Simulation::kClimberHeight;
+  for (const Mover& m : sim.MoversNow().platforms) {
+    if (std::fabs(m.top - feet) > kOnPlatform || std::fabs(m.x - o.x) > m.halfWidth) continue;
+    const float edge = m.x + static_cast<float>(back) * m.halfWidth;
+    return std::fabs(edge - o.x) > kEdgeRoom ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
 
 StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* hand) {
   StepResult r;
@@ -369,11 +392,7 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
         break;
       havePrev = found && o.grounded;
       prev = off;
-      const int back = !step.keepMiddle || !o.grounded ? 0
-                       : o.x > kMiddle                 ? -1
-                       : o.x < -kMiddle                ? 1
-                                                       : 0;
-      if (over(p.Play(back))) return verdict();
+      if (over(p.Play(step.keepMiddle ? BackToMiddle(sim) : 0))) return verdict();
     }
   }
   r.jumpFrame = sim.frames();

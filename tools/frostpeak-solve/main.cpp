@@ -177,8 +177,7 @@ void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
   std::printf("  caught the bonus bird: %d of %d (%s)\n", s.caught, s.games,
               Percent(s.caught, s.games).c_str());
   std::printf("  tries lost: %.2f a game (%d in all; %d games over)\n",
-              s.games ? static_cast<double>(s.triesLost) / s.games : 0.0, s.triesLost,
-              s.gamesOver);
+              s.games ? static_cast<double>(s.triesLost) / s.games : 0.0, s.triesLost, s.gamesOver);
   if (s.triesLost > 0) {
     std::vector<std::pair<int, int>> floors;  // (tries, floor)
     for (size_t f = 0; f < s.lostOnFloor.size(); ++f)
@@ -199,8 +198,8 @@ void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
   for (const auto& [how, n] : s.ends)
     ends += (ends.empty() ? "" : ", ") + how + " " + std::to_string(n);
   std::printf("  games ended: %s\n", ends.c_str());
-  std::printf("  %.0f frames a game on average; %.1f s of wall time on %d helper%s\n",
-              s.meanFrames, took, a.jobs, a.jobs == 1 ? "" : "s");
+  std::printf("  %.0f frames a game on average; %.1f s of wall time on %d helper%s\n", s.meanFrames,
+              took, a.jobs, a.jobs == 1 ? "" : "s");
 }
 
 int Main(const Args& a) {
