@@ -11,8 +11,9 @@ namespace solve {
 
 namespace {
 
-// Hold starts looked at after a jump, in frames.
+// Hold starts looked at after a jump, in frames; presses looked at either side of the run's.
 constexpr int kLatestHold = 60;
+constexpr int kPressesAround = 10;
 // A height no landing reaches: only the catch counts.
 constexpr float kOnlyTheCatch = 1e9f;
 
@@ -146,6 +147,35 @@ std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const T
         }
       }
       (dir == j.steerDir ? w.width : w.otherWidth) = width;
+    }
+    // The press moved: the run's steer delay kept; nothing else pressed between the run's last
+    // event before the jump and the press (standing, or carried by a belt).
+    int steerDelay = 0;
+    for (const Event& e : r)
+      if (e.frame > j.frame && e.kind == Event::Kind::Hold) {
+        steerDelay = e.frame - j.frame;
+        break;
+      }
+    const int lastBefore = before.empty() ? 0 : before.back().frame;
+    std::vector<std::string> jobs;
+    std::vector<int> shifts;
+    for (int d = -kPressesAround; d <= kPressesAround; ++d) {
+      if (j.frame + d <= lastBefore) continue;
+      Step s;
+      s.jumpDelay = 0;
+      s.steerDir = j.steerDir;
+      s.steerDelay = steerDelay;
+      jobs.push_back(TryJob(before, j.frame + d, s));
+      shifts.push_back(d);
+    }
+    const std::vector<std::string> answers = pool.Run(jobs);
+    bool any = false;
+    for (size_t i = 0; i < answers.size(); ++i) {
+      if (!ReadTried(answers[i], frames).result.ok) continue;
+      ++w.pressWidth;
+      if (!any) w.pressFirst = shifts[i];
+      w.pressLast = shifts[i];
+      any = true;
     }
     windows.push_back(w);
   }

@@ -33,6 +33,10 @@ struct HoleWindow {
   int width = 0;              // frames of hold starts that land on the floor above
   int first = -1, last = -1;  // the earliest and latest of them, after the jump
   int otherWidth = 0;         // the same steering the other way
+  // Frames, of the 21 from 10 before the run's press to 10 after, at which pressing the jump
+  // (and steering as long after it as the run does) lands the climber on the floor above.
+  int pressWidth = 0;
+  int pressFirst = 0, pressLast = 0;  // the earliest and latest, from the run's press
 };
 
 // For every jump of the run that climbs a floor below the bonus stage.

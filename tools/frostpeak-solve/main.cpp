@@ -309,7 +309,7 @@ int Main(const Args& a) {
                   to.empty() ? "" : (" (" + to + ")").c_str());
     }
   }
-  int narrowest = -1;
+  int narrowest = -1, narrowestPress = -1;
   if (a.holes) {
     std::printf(
         "\nhole windows: frames after the jump at which a held direction lands the "
@@ -324,10 +324,15 @@ int Main(const Args& a) {
       std::printf("  floor %d to %s: %d frames; steering %s as the run does %d", w.fromFloor,
                   to.c_str(), wider, w.dir < 0 ? "left" : "right", w.width);
       if (w.width > 0) std::printf(" (+%d to +%d)", w.first, w.last);
-      std::printf(", the other way %d\n", w.otherWidth);
+      std::printf(", the other way %d; the press: %d frames", w.otherWidth, w.pressWidth);
+      if (w.pressWidth > 0) std::printf(" (%+d to %+d)", w.pressFirst, w.pressLast);
+      std::printf("\n");
+      narrowestPress = narrowestPress < 0 ? w.pressWidth : std::min(narrowestPress, w.pressWidth);
     }
   }
-  if (a.holes && narrowest >= 0) std::printf("narrowest hole window: %d frames\n", narrowest);
+  if (a.holes && narrowest >= 0)
+    std::printf("narrowest hole window: %d frames; narrowest press window: %d frames\n", narrowest,
+                narrowestPress);
   if (a.player > 0) PlayerReport(pool, a, &frames);
   std::printf("\nwall time in all: %.1f s\n", elapsed());
   if (a.minWindow > 0 && narrowest >= 0 && narrowest < a.minWindow) {
