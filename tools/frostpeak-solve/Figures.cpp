@@ -103,11 +103,13 @@ PlayerShare PlayerFigure(Pool& pool, int games, uint64_t seed, const PersonOptio
       if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
       ++s.lostOnFloor[floor];
       Count(s.lostTo, g.lostTo[i]);
+      Count(s.lostWhere, "floor " + std::to_string(g.lostOn[i]) + ": " + g.lostTo[i]);
     }
     Count(s.ends, g.end);
     allFrames += g.frames;
   }
   Commonest(s.lostTo);
+  Commonest(s.lostWhere);
   Commonest(s.ends);
   s.meanFrames = games ? allFrames / games : 0;
   return s;

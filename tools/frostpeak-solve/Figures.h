@@ -52,6 +52,7 @@ struct PlayerShare {
   // Tries lost from each floor, and to what (the commonest first); how the games ended.
   std::vector<int> lostOnFloor;
   std::vector<std::pair<std::string, int>> lostTo;
+  std::vector<std::pair<std::string, int>> lostWhere;  // "floor F: what", the commonest first
   std::vector<std::pair<std::string, int>> ends;
   double meanFrames = 0;
 };

@@ -41,7 +41,7 @@ constexpr int kBonusAheadTries = 1;
 constexpr int kBonusAhead = 4;
 // Frames played in copies of the game, at most, to choose one move (when something has come off
 // by then): a move takes 100 to 300, a way up the bonus stage 400 to 1,200.
-constexpr uint64_t kThinking = 40000;
+constexpr uint64_t kThinking = 80000;
 constexpr uint64_t kBonusThinking = 60000;
 // Moves tried as meant, at most, when none of the first has come off.
 constexpr int kLookFurther = 90;

@@ -19,9 +19,9 @@ namespace solve {
 struct PersonOptions {
   HandOptions hand;
   int judge = 3;            // tries with a person's timing before the person counts on a move
-  int planTries = 24;       // moves tried as meant, at most, before going with the best found
+  int planTries = 48;       // moves tried as meant, at most, before going with the best found
   int bonusPlanTries = 45;  // the same in the bonus stage, where the waits are many
-  int enough = 6;           // moves that came off as meant, enough to choose among
+  int enough = 12;          // moves that came off as meant, enough to choose among
   bool verbose = false;     // a line on the standard error for every move played
 };
 

@@ -193,6 +193,11 @@ void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
     for (const auto& [what, n] : s.lostTo)
       to += (to.empty() ? "" : ", ") + what + " " + std::to_string(n);
     std::printf("  lost to: %s\n", to.c_str());
+    std::string where;
+    for (size_t i = 0; i < s.lostWhere.size() && i < 6; ++i)
+      where += (where.empty() ? "" : ", ") + s.lostWhere[i].first + " " +
+               std::to_string(s.lostWhere[i].second);
+    std::printf("  commonest: %s\n", where.c_str());
   }
   std::string ends;
   for (const auto& [how, n] : s.ends)
