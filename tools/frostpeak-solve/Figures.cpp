@@ -133,6 +133,7 @@ std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const T
       std::vector<std::string> jobs;
       for (int a = 0; a <= kLatestHold; ++a) {
         Step s;
+        s.breakBricks = false;
         s.jumpDelay = 0;
         s.steerDir = dir;
         s.steerDelay = a;
@@ -164,6 +165,7 @@ std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const T
     for (int d = -kPressesAround; d <= kPressesAround; ++d) {
       if (j.frame + d <= lastBefore) continue;
       Step s;
+      s.breakBricks = false;
       s.jumpDelay = 0;
       s.steerDir = j.steerDir;
       s.steerDelay = steerDelay;

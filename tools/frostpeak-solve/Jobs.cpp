@@ -42,7 +42,7 @@ void WriteStep(Writer& w, const Step& s) {
   w.Int(s.waitBefore).Bool(s.walk).Int(s.column).Int(s.walkDir).Int(s.breakDelay);
   w.Int(s.jumpDelay).Int(s.steerDir).Int(s.steerDelay).Int(s.settle).Bool(s.twice);
   w.Int(static_cast<int>(s.aim)).Int(s.aimLead).Int(s.aimLimit).Bool(s.guard);
-  w.Int(s.nudgeDir).Int(s.nudgeFrames).Bool(s.keepMiddle);
+  w.Int(s.nudgeDir).Int(s.nudgeFrames).Bool(s.keepMiddle).Bool(s.breakBricks);
 }
 
 Step ReadStep(Reader& r) {
@@ -64,6 +64,7 @@ Step ReadStep(Reader& r) {
   s.nudgeDir = static_cast<int>(r.Int());
   s.nudgeFrames = static_cast<int>(r.Int());
   s.keepMiddle = r.Bool();
+  s.breakBricks = r.Bool();
   return s;
 }
 

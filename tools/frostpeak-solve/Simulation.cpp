@@ -84,7 +84,12 @@ void Simulation::Replay(const Recording& r, int until) {
   Cursor c(r);
   // The cursor counts from frame 0: skip what has been played.
   while (c.frame() < frame_) c.Next();
-  while (frame_ < until) Frame(c.Next());
+  while (frame_ < until) {
+    Frame(c.Next());
+    // A move played from here finds the creatures' speeds as one played on from the frames
+    // before would.
+    if (frame_ > until - kSpeedFrames) Enemies();
+  }
 }
 
 void Simulation::Read() {

@@ -293,13 +293,15 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
     }
   }
 
-  // A jump from where the climber stands now; false when it did not leave the ground.
-  const auto jump = [&](bool* failed) {
+  // A jump from where the climber stands now; false when it did not leave the ground. The frame
+  // of the press goes to `pressed`.
+  const auto jump = [&](bool* failed, int* pressed) {
     *failed = false;
     // A swing holds the climber still, a jump too; a press just after one ends would be lost
     // to it when played a frame or two early.
     while (sim.last().attacking || sim.frames() < p.lastSwing() + kAfterSwing)
       if (over(p.Play(0))) return false;
+    *pressed = sim.frames();
     if (over(p.Play(0, true))) return false;
     for (int i = 0; i < kTakeOffLimit && sim.last().grounded; ++i)
       if (over(p.Play(0))) return false;
@@ -320,8 +322,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
     const Observation& o = sim.last();
     return sim.Across(o.x, o.halfWidth, Simulation::StandingRow(o.y) + kRowsPerFloor);
   };
-  const bool bricksAtFirst = overhead() != Cell::Empty;
-  for (;;) {
+  const bool bricksAtFirst = step.breakBricks && overhead() != Cell::Empty;
+  while (step.breakBricks) {
     const Cell above = overhead();
     const bool twice = step.twice && bricksAtFirst && r.breaks < 2;
     if (above == Cell::Empty && !twice) break;
@@ -331,8 +333,7 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
     const int breakDelay = count(step.breakDelay);
     for (int i = 0; i < breakDelay; ++i)
       if (over(stand())) return verdict();
-    lastBreak = sim.frames();
-    if (!jump(&failed))
+    if (!jump(&failed, &lastBreak))
       return failed ? finish(false, "a breaking jump did not leave the ground") : verdict();
     int air = 0;
     while (!Landed(sim.last())) {
@@ -395,8 +396,8 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
       if (over(p.Play(step.keepMiddle ? BackToMiddle(sim) : 0))) return verdict();
     }
   }
-  r.jumpFrame = sim.frames();
-  if (!jump(&failed))
+  // The steer is timed from the press, which a swing under way puts off.
+  if (!jump(&failed, &r.jumpFrame))
     return failed ? finish(false, "the jump did not leave the ground") : verdict();
   const int steerDelay = count(step.steerDelay, 1);
   for (int air = 0; !Landed(sim.last()); ++air) {

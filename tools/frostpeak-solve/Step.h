@@ -27,6 +27,9 @@ struct Step {
   int breakDelay = 6;
   // Where there are bricks overhead, jump at them twice before climbing (see PlayStep).
   bool twice = true;
+  // Whether to break the bricks overhead first; without, the climbing jump comes at once (the
+  // run being measured broke them already, and its climber may stand at the edge of the hole).
+  bool breakBricks = true;
   int jumpDelay = 10;  // frames from standing still (or landing) to the jump that climbs
   // What the jump is aimed at: it waits (at most aimLimit frames) until the target will be over
   // the climber aimLead frames after the jump, at the middle of the time it would be.
