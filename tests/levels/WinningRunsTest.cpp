@@ -5,12 +5,16 @@
 // in one record, which the tally then shows and leaves as it is) and loads the tally 5.5 s of game
 // time after the catch (the run closes the interstitial that comes between as soon as it is up;
 // game time stands while it is). The test level is practice: its win saves nothing, and its tally
-// goes back to the menu.
+// goes back to the menu. Each run is played at seeds 1, 2 and 3, where the icicles fall otherwise,
+// and at the seed its header says it was found at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Session.h"
@@ -34,19 +38,59 @@ constexpr int kFrameLimit = 20000;
 constexpr double kCatchToTally = 5.5;
 constexpr double kFrame = 1.0 / 60;
 
-class WinningRun : public testing::TestWithParam<int> {};
+const int kLevels[] = {1, 2, 3, 4, 5, 6, 7, 8, 31};
+const int kSeeds[] = {1, 2, 3};
+
+std::string RunFile(int level) {
+  return std::string(FROSTPEAK_TEST_DIR) + "/recordings/level" + std::to_string(level) + "-win.txt";
+}
+
+// The seed the run's header says it was found at ("... found by frostpeak-solve (seed N) ..."),
+// or 0.
+int FoundAt(int level) {
+  std::ifstream in(RunFile(level));
+  std::string line;
+  std::getline(in, line);
+  const std::string mark = "(seed ";
+  const size_t at = line.find(mark);
+  return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + mark.size());
+}
+
+struct Case {
+  int level;
+  int seed;
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (int level : kLevels) {
+    std::vector<int> seeds(std::begin(kSeeds), std::end(kSeeds));
+    const int found = FoundAt(level);
+    if (found > 0 && std::find(seeds.begin(), seeds.end(), found) == seeds.end())
+      seeds.push_back(found);
+    for (int seed : seeds) cases.push_back({level, seed});
+  }
+  return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "level " << c.level << " at seed " << c.seed;
+}
+
+class WinningRun : public testing::TestWithParam<Case> {};
 
 TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
-  const int level = GetParam();
+  const int level = GetParam().level;
+  const uint64_t seed = static_cast<uint64_t>(GetParam().seed);
   const std::string scene = std::to_string(level);
-  const std::string file =
-      std::string(FROSTPEAK_TEST_DIR) + "/recordings/level" + scene + "-win.txt";
+  const std::string file = RunFile(level);
   std::ifstream in(file);
   ASSERT_TRUE(in) << "no winning run " << file << " (README, Making levels, says how to make one)";
   std::ostringstream text;
   text << in.rdbuf();
 
-  const std::string dir = testsupport::FreshDir("winning_run_" + scene);
+  const std::string dir =
+      testsupport::FreshDir("winning_run_" + scene + "_seed" + std::to_string(seed));
   app::Options o;
   o.headless = true;
   o.scene = scene;
@@ -56,7 +100,7 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
   const bool practice = level == 31;
   const game::GameData start =
       practice ? game::GameData{3, 1000, 500} : game::GameData{level, 0, 0};
-  runs.Begin(1, &start);
+  runs.Begin(seed, &start);
   engine::input::ScriptedInput input(text.str(), file);
 
   int frame = 0;
@@ -69,9 +113,10 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
     const engine::Engine& e = runs.engine();
     const game::Player* climber =
         e.hasWorld() ? runs.engine().world().FindOfKind<game::Player>() : nullptr;
-    FAIL() << "no catch: after " << frame << " frames the scene is " << e.ActiveSceneName()
-           << ", the climber on floor " << (climber ? climber->floorNo : -1) << " with life "
-           << game::Player::life << " (remake the run: tools/make-winning-runs " << scene << ")";
+    FAIL() << "no catch at seed " << seed << ": after " << frame << " frames the scene is "
+           << e.ActiveSceneName() << ", the climber on floor " << (climber ? climber->floorNo : -1)
+           << " with life " << game::Player::life << " (remake the run: tools/make-winning-runs "
+           << scene << ")";
   }
   const double caughtAt = runs.engine().time().time();
   EXPECT_TRUE(game::Player::levelCleared);
@@ -122,9 +167,10 @@ TEST_P(WinningRun, CatchesTheBonusBirdAndTheTallyFollows) {
             practice || !runs.engine().SceneExists(next) ? "Entry" : next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WinningRun, testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 31),
-                         [](const testing::TestParamInfo<int>& p) {
-                           return "Level" + std::to_string(p.param);
+INSTANTIATE_TEST_SUITE_P(Levels, WinningRun, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& p) {
+                           return "Level" + std::to_string(p.param.level) + "Seed" +
+                                  std::to_string(p.param.seed);
                          });
 
 }  // namespace

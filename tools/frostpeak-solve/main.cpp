@@ -31,7 +31,7 @@ const char* kUsage =
     "usage: frostpeak-solve LEVEL [--seed N] [--budget SECONDS] [--jobs N] [--out FILE]\n"
     "                       [--jitter N] [--holes] [--min-window N] [--replay FILE]\n"
     "                       [--player N] [--noise FRAMES] [--reaction FRAMES]\n"
-    "                       [--assets DIR] [--verbose]\n"
+    "                       [--by TOOL] [--assets DIR] [--verbose]\n"
     "\n"
     "Searches the game's headless run of scene LEVEL (\"1\", \"3\", ...) for input that wins\n"
     "it by catching the bonus bird, and writes it in the recorded-input format to FILE (default\n"
@@ -50,6 +50,7 @@ const char* kUsage =
     "                  and the floors they are lost on\n"
     "  --noise F       the person's timing noise: a normal F frames (default 3)\n"
     "  --reaction F    frames from something happening to the person acting on it (default 15)\n"
+    "  --by TOOL       the run's header says TOOL ran the solver (default: run by hand)\n"
     "  --verbose       a line for every move tried\n";
 
 struct Args {
@@ -64,6 +65,7 @@ struct Args {
   bool holes = false;
   int minWindow = 0;
   int player = 0;
+  std::string by;
   solve::PersonOptions person;
   bool verbose = false;
 };
@@ -120,6 +122,8 @@ Args Parse(int argc, char** argv) {
       a.person.hand.noise = static_cast<double>(Number(w, value(), 0));
     } else if (w == "--reaction") {
       a.person.hand.reaction = static_cast<int>(Number(w, value(), 0));
+    } else if (w == "--by") {
+      a.by = value();
     } else if (w == "--verbose") {
       a.verbose = true;
     } else if (!w.empty() && w[0] == '-') {
@@ -266,7 +270,8 @@ int Main(const Args& a) {
     }
     std::vector<std::string> comments = {
         "Level " + a.scene + " won on the bonus bird, found by frostpeak-solve (seed " +
-            std::to_string(a.seed) + "); remade with tools/make-winning-runs.",
+            std::to_string(a.seed) + "), " +
+            (a.by.empty() ? "run by hand." : "run by " + a.by + "."),
         "Moves:"};
     for (const std::string& m : won->moves) comments.push_back("  " + m);
     text = solve::ToText(won->recording, comments);
