@@ -220,6 +220,12 @@ std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
         s.steerDelay = t.steerDelay;
         moves.push_back(s);
       }
+  // The solver climbs from a belt only when nothing else comes off: the belt carries the climber
+  // past the hole within a few frames, and a run that does so wins only when played to the frame.
+  // (A person tries such a move with the person's own timing before counting on it.)
+  if (!forPerson)
+    std::stable_partition(moves.begin(), moves.end(),
+                          [&](const Step& m) { return !Carries(rows.Under(m.column)); });
   return moves;
 }
 
