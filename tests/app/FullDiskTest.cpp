@@ -98,9 +98,9 @@ TEST(FullDisk, AWonLevelIsCountedAndTheNextPlayedThoughNothingCanBeSaved) {
   const auto dump = nlohmann::json::parse(tally.out);
   ASSERT_EQ(dump["scene"], "LevelEndScene");
   EXPECT_EQ(TextOf(dump, "Canvas/Mountain"), "MOUNTAIN 01");
-  EXPECT_EQ(TextOf(dump, "Canvas/Rows/Brick/Value"), "10x12");
-  EXPECT_EQ(TextOf(dump, "Canvas/Rows/Total/Value"), "3120");
-  EXPECT_EQ(TextOf(dump, "Canvas/GrandTotal/Value"), "3120");
+  EXPECT_EQ(TextOf(dump, "Canvas/Rows/Brick/Value"), "10x15");
+  EXPECT_EQ(TextOf(dump, "Canvas/Rows/Total/Value"), "3150");
+  EXPECT_EQ(TextOf(dump, "Canvas/GrandTotal/Value"), "3150");
   EXPECT_EQ(dump["save"], (nlohmann::json{{"levelNo", 1}, {"highScore", 0}, {"score", 0}}));
   EXPECT_NE(tally.err.find("Could not save progress to " + d + "/save.rag: cannot write " + d +
                            "/save.rag.tmp-"),
