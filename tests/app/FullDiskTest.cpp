@@ -17,6 +17,7 @@
 #include "app/Session.h"
 #include "engine/core/Engine.h"
 #include "flow/SaveData.h"
+#include "support/TempFolders.h"
 
 namespace apptest {
 namespace {
@@ -149,10 +150,16 @@ TEST(FullDisk, AWonLevelIsCountedAndTheNextPlayedThoughNothingCanBeSaved) {
     limit(RLIM_INFINITY);
   };
   limit(0);
-  if (app::RunHeadless(o, dataDir, &probe) != 0) std::_Exit(1);
-  if (savedWhileFull) std::_Exit(2);
-  if (game::SaveData::LoadGame(dataDir) != expected) std::_Exit(3);
-  std::_Exit(0);
+  int failed = 0;
+  if (app::RunHeadless(o, dataDir, &probe) != 0)
+    failed = 1;
+  else if (savedWhileFull)
+    failed = 2;
+  else if (game::SaveData::LoadGame(dataDir) != expected)
+    failed = 3;
+  if (failed == 0)
+    testsupport::TempFolders::RemoveNow();  // kept after a failure, to be looked into
+  std::_Exit(failed);
 }
 
 TEST(FullDisk, WhatCouldNotBeSavedIsWrittenWhenSpaceReturns) {

@@ -151,14 +151,23 @@ TEST(SaveData, SaveIntoMissingDirectoryLogsOneLine) {
 }
 
 // A disk that fills up half-way through the new file: the file size limit cuts the write short
-// (it binds root too). Run in a child process so the limit stays there.
-[[noreturn]] void SaveUnderSizeLimit(const std::string& dir) {
+// (it binds root too). Run in a child process so the limit stays there; the child runs the test
+// from its start, so the old save is in a folder of its own, and it checks that folder itself
+// (the exit code says which check failed).
+[[noreturn]] void SaveUnderSizeLimit(const ScratchDir& dir) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{40, 40};
   setrlimit(RLIMIT_FSIZE, &limit);
   engine::Log log = engine::Log::Capturing();
-  const bool saved = SaveData::SaveGame(dir, {4, 400, 40}, log);
-  std::_Exit(!saved && log.Lines().size() == 1 ? 0 : 1);
+  const bool saved = SaveData::SaveGame(dir.path(), {4, 400, 40}, log);
+  int failed = 0;
+  if (saved || log.Lines().size() != 1)
+    failed = 1;
+  else if (SaveData::LoadGame(dir.path()) != GameData{3, 300, 30})
+    failed = 2;
+  else if (!Temporaries(dir).empty())
+    failed = 3;
+  testing_support::ExitRemoving(dir.path(), failed);
 }
 
 TEST(SaveData, WriteCutShortKeepsTheOldFile) {
@@ -166,9 +175,7 @@ TEST(SaveData, WriteCutShortKeepsTheOldFile) {
   ScratchDir dir;
   engine::Log setup = engine::Log::Capturing();
   SaveData::SaveGame(dir.path(), {3, 300, 30}, setup);
-  EXPECT_EXIT(SaveUnderSizeLimit(dir.path()), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(SaveData::LoadGame(dir.path()), (GameData{3, 300, 30}));
-  EXPECT_TRUE(Temporaries(dir).empty());
+  EXPECT_EXIT(SaveUnderSizeLimit(dir), testing::ExitedWithCode(0), "");
 }
 
 constexpr std::time_t kNoon = 1735732800;  // 2025-01-01 12:00:00 UTC

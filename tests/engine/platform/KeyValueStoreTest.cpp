@@ -17,6 +17,7 @@ namespace {
 using engine::KeyValueStore;
 using engine::StoreEntry;
 using engine::StoreValue;
+using testing_support::ExitRemoving;
 using testing_support::ScratchDir;
 
 StoreValue Int(int v) {
@@ -206,7 +207,7 @@ void LimitFileSize(rlim_t bytes) {
                      reopened.GetString("PickUpName") == "Corn" && !store.Behind();
   LimitFileSize(0);
   for (int frame = 0; frame < 100; ++frame) store.SetInt("BrickCount", frame);
-  std::_Exit(kept && wrote && whileFull == 1 ? static_cast<int>(log.Lines().size()) : 100);
+  ExitRemoving(dir, kept && wrote && whileFull == 1 ? static_cast<int>(log.Lines().size()) : 100);
 }
 
 // One line when the disk fills, one when the values are written again, one when it fills again.
@@ -233,13 +234,13 @@ TEST(SqliteStore, AFailingWriteIsLoggedOnceAndWhatWasSetIsKeptUntilItIsWritten) 
     if (log.Lines().size() != 1 ||
         log.Lines()[0].find("cannot be opened as usual") == std::string::npos ||
         log.Lines()[0].find("opened it with its journal in memory") == std::string::npos)
-      std::_Exit(1);
-    if (store.GetInt("adNo") != 1) std::_Exit(2);
+      ExitRemoving(dir, 1);
+    if (store.GetInt("adNo") != 1) ExitRemoving(dir, 2);
     store.SetInt("BrickCount", 6);
-    if (store.Behind()) std::_Exit(3);
+    if (store.Behind()) ExitRemoving(dir, 3);
   }
   LimitFileSize(RLIM_INFINITY);
-  std::_Exit(engine::SqliteStore(dir).GetInt("BrickCount") == 6 ? 0 : 4);
+  ExitRemoving(dir, engine::SqliteStore(dir).GetInt("BrickCount") == 6 ? 0 : 4);
 }
 
 TEST(SqliteStore, OpensWhereItsLogHasNoRoom) {

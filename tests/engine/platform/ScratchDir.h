@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,15 @@ class ScratchDir {
  private:
   std::string path_;
 };
+
+// The end of a death test's child. GoogleTest's "threadsafe" style runs the test again from its
+// start in a process of its own, so the child's scratch folder is its own too, and _Exit skips
+// the destructor that would have removed it: the child removes it on the way out.
+[[noreturn]] inline void ExitRemoving(const std::string& dir, int code) {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::_Exit(code);
+}
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
