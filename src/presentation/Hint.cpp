@@ -26,6 +26,7 @@ void Hint::Fields(engine::FieldVisitor& v) {
   v("sign", sign);
   v("keys", keys);
   v("touch", touch);
+  v("pad", pad);
   v("besideClimber", besideClimber);
   v("learned", learned);
   v("shown", shown);
@@ -74,7 +75,10 @@ void Hint::Update() {
   shown = ready;
   Show(sign, shown);
   const bool byKeys = engine::ui::FocusShown(world());
-  Show(keys, shown && byKeys);
+  // A sign with no pad picture names the keys to a pad player too.
+  const bool byPad = byKeys && pad && engine::ui::PadShown(world());
+  Show(keys, shown && byKeys && !byPad);
+  Show(pad, shown && byPad);
   Show(touch, shown && !byKeys);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A sign that teaches one move where the climb first needs it, until the player has made that
 // move once: then it goes, and it stays gone in every later run (the player's settings file,
-// PlayerPrefs). It shows the keys' names to a player at the keyboard and the touch buttons to one
-// at the screen, by the input the interface last saw.
+// PlayerPrefs). It shows the keys' names to a player at the keyboard, the pad's buttons to one
+// with a gamepad and the touch buttons to one at the screen, by the input the interface last saw.
 #include <cstdint>
 #include <string>
 
@@ -22,8 +22,8 @@ class Hint : public engine::Behaviour {
   std::string topic;
   // A move to be learned first: this sign waits until then ("" for none).
   std::string after;
-  // The sign, and in it the pictures for keys and for touch.
-  engine::ObjectHandle sign, keys, touch;
+  // The sign, and in it the pictures for keys, for touch and for a gamepad (none: the keys').
+  engine::ObjectHandle sign, keys, touch, pad;
   // How far beside the climber the sign stands when it comes up, towards the mountain's middle,
   // in world units: a sign that follows a move the climber makes where it stands (a brick broken
   // overhead) is not hidden behind it. 0: where the scene puts it.

@@ -118,10 +118,48 @@ TEST(FirstClimb, ATouchPlayerSeesTheButtonsAndAnUnreadableFileTeachesAfresh) {
   EXPECT_EQ(PrefsText(g), "{\"learned\":[\"jump\"]}\n");
 }
 
+int Frame(ShippedLevel& g) {
+  return static_cast<int>(g.engine->frameCount());
+}
+
+// Which of the sign's pictures is up: "keys", "pad", "touch" or "" for none or several.
+std::string PictureUp(ShippedLevel& g, const std::string& sign) {
+  std::string up;
+  for (const char* picture : {"Keys", "Pad", "Touch"})
+    if (Up(g, sign + "/" + picture)) {
+      if (!up.empty()) return "";
+      up = picture;
+    }
+  return up;
+}
+
+// A gamepad player sees the pad's buttons, a player who takes to the keyboard or the screen
+// after it sees theirs: the sign follows the last hand used.
+TEST(FirstClimb, ThePicturesFollowTheInputLastUsedPadKeysOrTouch) {
+  ShippedLevel g("1",
+                 "10 pad Space\n"  // breaks the brick overhead
+                 "45 press Space\n"
+                 "60 touch down 0 100 540\n"
+                 "62 touch up 0\n"
+                 "70 pad Left\n");
+  g.Frames(11);
+  EXPECT_EQ(PictureUp(g, "HintJump/Sign"), "Pad");
+  ASSERT_GT(g.FramesUntil([&] { return g.Get<game::Player>("Climber").brickCount == 1; }, 40), 0);
+  g.Frame();
+  EXPECT_EQ(PictureUp(g, "HintClimb/Sign"), "Pad");
+  g.Frames(46 - Frame(g));
+  EXPECT_EQ(PictureUp(g, "HintClimb/Sign"), "Keys");
+  g.Frames(61 - Frame(g));
+  EXPECT_EQ(PictureUp(g, "HintClimb/Sign"), "Touch");
+  g.Frames(71 - Frame(g));
+  EXPECT_EQ(PictureUp(g, "HintClimb/Sign"), "Pad");
+}
+
 // The hammer's sign stands where level 2's first monster walks, and goes at the first swing.
 TEST(FirstClimb, LevelTwoTeachesTheHammerAtTheFirstMonster) {
-  ShippedLevel g("2", "10 press F\n");
+  ShippedLevel g("2", "4 pad Up\n10 pad F\n");
   g.Frames(5);
+  EXPECT_EQ(PictureUp(g, "HintHammer/Sign"), "Pad");
   // The first monster the climb meets is the lowest.
   const engine::Vec3 sign = g.Find("HintHammer").Position();
   const engine::Object* first = nullptr;

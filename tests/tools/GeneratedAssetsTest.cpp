@@ -112,9 +112,9 @@ TEST(GeneratedAssets, TheNamesTheGameLooksUpExist) {
         "S9"}},
       {"signs",
        {},
-       {"KeySpace", "KeyF", "KeysLeftRight", "WordJump", "WordSteer", "WordHammer", "ArrowUp",
-        "ArrowHop", "Dust0", "Dust1", "Dust2", "HitFlash", "MotionOn", "MotionOnPressed",
-        "MotionOff", "MotionOffPressed"}},
+       {"KeySpace", "KeyF", "KeysLeftRight", "PadA", "PadX", "PadLeftRight", "WordJump",
+        "WordSteer", "WordHammer", "ArrowUp", "ArrowHop", "Dust0", "Dust1", "Dust2", "HitFlash",
+        "MotionOn", "MotionOnPressed", "MotionOff", "MotionOffPressed"}},
   };
   for (const auto& want : wants) {
     auto sheet = LoadSheet(want.sheet);

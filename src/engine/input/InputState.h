@@ -29,6 +29,7 @@ class InputState {
   float vertical = 0;               // -1 down, 0, +1 up
   std::bitset<kKeyCount> keysDown;  // went down during this frame
   std::bitset<kKeyCount> keysHeld;  // down at the end of this frame
+  bool padPressed = false;          // some of keysDown came from a gamepad's buttons or stick
   std::vector<Touch> touches;       // in the order they happened
   bool quitRequested = false;
   bool focusLost = false;

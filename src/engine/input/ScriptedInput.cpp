@@ -100,18 +100,32 @@ ScriptedInput::Action ParseRelease(const Args& args, ParseContext& ctx) {
   return [horizontal](InputState& s) { (horizontal ? s.horizontal : s.vertical) = 0; };
 }
 
-ScriptedInput::Action ParsePress(const Args& args, ParseContext&) {
-  std::optional<Key> key = KeyFromName(args[0]);
+Key ParseKey(std::string_view name) {
+  std::optional<Key> key = KeyFromName(name);
   if (!key) {
     std::string known;
     for (int i = 0; i < kKeyCount; ++i)
       known += (i ? ", " : "") + std::string(KeyName(static_cast<Key>(i)));
-    throw LineError{"unknown key " + Quoted(args[0]) + " (keys: " + known + ")"};
+    throw LineError{"unknown key " + Quoted(name) + " (keys: " + known + ")"};
   }
-  Key k = *key;
+  return *key;
+}
+
+ScriptedInput::Action ParsePress(const Args& args, ParseContext&) {
+  const Key k = ParseKey(args[0]);
   return [k](InputState& s) {
     s.SetKeyDown(k);
     s.SetKeyHeld(k);
+  };
+}
+
+// A gamepad's button that stands for the key, as the window's input reads one.
+ScriptedInput::Action ParsePad(const Args& args, ParseContext&) {
+  const Key k = ParseKey(args[0]);
+  return [k](InputState& s) {
+    s.SetKeyDown(k);
+    s.SetKeyHeld(k);
+    s.padPressed = true;
   };
 }
 
@@ -163,6 +177,7 @@ const EventSpec kEvents[] = {
     {"hold", "Horizontal|Vertical -1|1", 2, 2, ParseHold},
     {"release", "Horizontal|Vertical", 1, 1, ParseRelease},
     {"press", "<key>", 1, 1, ParsePress},
+    {"pad", "<key>", 1, 1, ParsePad},
     {"touch down", "<finger> <x> <y>", 3, 3, ParseTouchDown},
     {"touch move", "<finger> <x> <y>", 3, 3, ParseTouchMove},
     {"touch up", "<finger> [<x> <y>]", 1, 3, ParseTouchUp},

@@ -159,6 +159,11 @@ void SdlInput::Press(Key key) {
   if (key == Key::F11) state_.toggleFullscreen = true;
 }
 
+void SdlInput::PressOnPad(Key key) {
+  Press(key);
+  state_.padPressed = true;
+}
+
 void SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -242,7 +247,7 @@ void SdlInput::Handle(const SDL_Event& e) {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       pads_[e.cbutton.which].buttons.set(e.cbutton.button, down);
       std::optional<Key> key = KeyOfButton(e.cbutton.button);
-      if (key && down) Press(*key);
+      if (key && down) PressOnPad(*key);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -251,12 +256,12 @@ void SdlInput::Handle(const SDL_Event& e) {
       Pad& pad = pads_[e.caxis.which];
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         const int x = Digital(e.caxis.value);
-        if (x != 0 && x != pad.stickX) Press(x > 0 ? Key::Right : Key::Left);
+        if (x != 0 && x != pad.stickX) PressOnPad(x > 0 ? Key::Right : Key::Left);
         pad.stickX = x;
       }
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
         const int y = -Digital(e.caxis.value);
-        if (y != 0 && y != pad.stickY) Press(y > 0 ? Key::Up : Key::Down);
+        if (y != 0 && y != pad.stickY) PressOnPad(y > 0 ? Key::Up : Key::Down);
         pad.stickY = y;
       }
       break;

@@ -50,6 +50,8 @@ class SdlInput : public input::InputDevice {
 
   void Handle(const SDL_Event& event);
   void Press(input::Key key);
+  // A key pressed by a gamepad's button or stick, so the game can show the pad's own buttons.
+  void PressOnPad(input::Key key);
   // Pointers are the mouse and each finger on the screen; positions are on the canvas.
   void PointerDown(int64_t pointer, Vec2 at);
   void PointerMove(int64_t pointer, Vec2 at);

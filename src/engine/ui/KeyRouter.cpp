@@ -91,6 +91,7 @@ void NoticeHands(const input::InputState& in, KeysOrTouch& hands) {
   pressed.reset(static_cast<size_t>(Key::F11));
   if (pressed.any()) {
     hands.keys = true;
+    hands.pad = in.padPressed;
     return;
   }
   for (const input::Touch& t : in.touches)
@@ -225,6 +226,11 @@ void RouteKeys(World& w, input::InputState& input) {
 bool FocusShown(const World& w) {
   const KeyRouter* router = w.system<KeyRouter>();
   return router && router->KeysInUse();
+}
+
+bool PadShown(const World& w) {
+  const KeyRouter* router = w.system<KeyRouter>();
+  return router && router->KeysInUse() && router->PadInUse();
 }
 
 KeysOrTouch* HandsOf(World& w) {

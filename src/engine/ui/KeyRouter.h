@@ -27,13 +27,16 @@ class CanvasOrder;
 class FocusGroup;
 
 // Whether the last of the player's presses was a key's (a pad's buttons arrive as keys) rather
-// than a finger's or the mouse's. One for the whole run, shared by each scene's KeyRouter.
+// than a finger's or the mouse's, and whether those keys are a gamepad's. One for the whole run,
+// shared by each scene's KeyRouter.
 struct KeysOrTouch {
   bool keys = false;
+  bool pad = false;  // the last key came from a gamepad
 };
 
 // A key that went down works the interface; F11 works the window and says nothing of it. A finger
-// or the mouse going down puts the keys away; in a frame with both, the key is the one used.
+// or the mouse going down puts the keys away; in a frame with both, the key is the one used. A
+// frame's keys are a pad's when any of them came from one.
 void NoticeHands(const input::InputState& in, KeysOrTouch& hands);
 
 class KeyRouter : public WorldSystem {
@@ -45,6 +48,7 @@ class KeyRouter : public WorldSystem {
   // The focus group that has the keys now, or null.
   FocusGroup* Top(World& w);
   bool KeysInUse() const { return hands_->keys; }
+  bool PadInUse() const { return hands_->pad; }
   KeysOrTouch& hands() { return *hands_; }
 
  private:
@@ -60,6 +64,9 @@ class KeyRouter : public WorldSystem {
 void RouteKeys(World& w, input::InputState& input);
 // Whether the world's interface is worked by keys now, so that a focus is shown.
 bool FocusShown(const World& w);
+// Whether those keys are a gamepad's buttons, so that signs show the pad's rather than the
+// keyboard's.
+bool PadShown(const World& w);
 // The world's record of how the player works the game; null before its KeyRouter is made.
 KeysOrTouch* HandsOf(World& w);
 

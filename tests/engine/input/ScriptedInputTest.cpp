@@ -25,7 +25,7 @@ TEST(ScriptedInput, HeldAxesLastUntilReleasedAndPressesOnlyTheirFrame) {
 6 hold Horizontal -1
 7 release Horizontal
 7 release Vertical
-7 press F
+7 pad F
 )",
                       "walk.txt");
   auto f = PollFrames(input, 8);
@@ -42,6 +42,10 @@ TEST(ScriptedInput, HeldAxesLastUntilReleasedAndPressesOnlyTheirFrame) {
   }
   EXPECT_TRUE(f[4].KeyHeld(Key::Space));
   EXPECT_FALSE(f[5].KeyHeld(Key::Space));
+  // A pad's button is its key, and says it came from a pad, on its frame only.
+  EXPECT_FALSE(f[4].padPressed);
+  EXPECT_TRUE(f[7].padPressed && f[7].KeyHeld(Key::F));
+  EXPECT_FALSE(f[8].padPressed);
   EXPECT_TRUE(input.Finished());
   EXPECT_EQ(input.LastEventFrame(), 7);
 }
@@ -96,8 +100,9 @@ TEST(ScriptedInput, BadLinesNameFileLineAndProblem) {
       {"# fine\n\n5", "run.txt:3: frame 5 has no event"},
       {"5 quit\n4 quit", "run.txt:2: frame 4 comes after frame 5; frames must not decrease"},
       {"0 jump",
-       "run.txt:1: unknown event 'jump' (events: hold, release, press, touch down, "
+       "run.txt:1: unknown event 'jump' (events: hold, release, press, pad, touch down, "
        "touch move, touch up, quit, adclose)"},
+      {"0 pad Start", "run.txt:1: unknown key 'Start' (keys: Space, F, Escape"},
       {"0 touch drag 0 1 1", "run.txt:1: unknown event 'touch drag'"},
       {"0 hold Sideways 1", "run.txt:1: unknown axis 'Sideways' (Horizontal or Vertical)"},
       {"0 hold Horizontal 0", "run.txt:1: hold takes -1 or 1, got '0'"},

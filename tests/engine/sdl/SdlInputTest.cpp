@@ -87,6 +87,7 @@ TEST_F(SdlInputTest, KeyGoesDownOnlyOnItsFrameAndStaysHeldUntilUp) {
   const auto& first = input.Poll();
   EXPECT_TRUE(first.KeyDown(Key::Space));
   EXPECT_TRUE(first.KeyHeld(Key::Space));
+  EXPECT_FALSE(first.padPressed);
   Keyboard(SDL_KEYDOWN, SDLK_SPACE, 0, 1);  // the key repeating while held
   const auto& second = input.Poll();
   EXPECT_FALSE(second.KeyDown(Key::Space));
@@ -153,8 +154,10 @@ TEST_F(SdlInputTest, GamepadButtonsActAsKeysAndStickHasADeadZone) {
   const auto& pressed = input.Poll();
   EXPECT_TRUE(pressed.KeyDown(Key::Space));
   EXPECT_TRUE(pressed.KeyDown(Key::F));
+  EXPECT_TRUE(pressed.padPressed);  // so the signs can show the pad's buttons
   const auto& held = input.Poll();
   EXPECT_FALSE(held.KeyDown(Key::Space));
+  EXPECT_FALSE(held.padPressed);
   EXPECT_TRUE(held.KeyHeld(Key::Space));
   Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
   Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
@@ -171,6 +174,7 @@ TEST_F(SdlInputTest, GamepadButtonsActAsKeysAndStickHasADeadZone) {
   EXPECT_EQ(stick.Axis("Vertical"), 1.0f);
   EXPECT_TRUE(stick.KeyDown(Key::Left));  // and the stick's push is one press of that arrow
   EXPECT_TRUE(stick.KeyDown(Key::Up));
+  EXPECT_TRUE(stick.padPressed);
   Stick(SDL_CONTROLLER_AXIS_LEFTX, -31000);  // still pushed: no second press
   EXPECT_FALSE(input.Poll().KeyDown(Key::Left));
   // The d-pad wins over the stick on the same pad, and its presses are the arrows' too.
