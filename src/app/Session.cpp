@@ -298,6 +298,15 @@ int RunHeadless(Run& run, HeadlessProbe* probe) {
   return WriteDump(o, e, run.dataDir, run.log, run.storage->Notice()) ? 0 : 1;
 }
 
+// A page learns of a gamepad's buttons only by looking at them in a frame (the browser sends no
+// event for a press), so with a pad plugged in it does not rest: a press on the pause panel would
+// go unseen. A window's wait for events hears the pads.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPadsOnlyByLooking = true;
+#else
+constexpr bool kPadsOnlyByLooking = false;
+#endif
+
 // A run in a window, one frame per call of Frame(): a blocking loop drives it on the desktop, the
 // browser's frame callback on the web, where the loop must give the browser back its thread after
 // every frame.
@@ -400,7 +409,8 @@ class WindowLoop {
     const engine::ads::AdOverlay ad = run_.ads->Overlay();
     if (ad.active && ad.kind == engine::ads::AdKind::Rewarded && ad.secondsLeft > 0)
       due = std::min(due, ad.secondsLeft - (std::ceil(ad.secondsLeft) - 1) + 0.001);
-    const bool atRest = stillFrames_ >= rate / 2 && due > 0;
+    const bool atRest =
+        stillFrames_ >= rate / 2 && due > 0 && !(kPadsOnlyByLooking && input_->GamepadCount() > 0);
     if (atRest) wait = std::max(wait, std::chrono::duration<double>(std::min(due, kLongestRest)));
     return {wait, atRest};
   }

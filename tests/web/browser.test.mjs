@@ -4,6 +4,7 @@
 // page put away (another tab) and held upright, paused and silent, and back; a second tab kept
 // from a second game, and the save record and the player's settings file (the first climb's
 // signs) still there after a reload, where the held menu stands still while the phone is upright.
+// A gamepad in the page: its buttons on the first sign, and the pause panel that answers it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -207,6 +208,73 @@ test('the menu\'s and the tally\'s music wait while the phone is upright, howeve
       await waitFor(page, 'the music again', 'Module.SDL2.audioContext.state', (s) => s === 'running');
       await page.close();
     }
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+// A gamepad as the page knows one: the browser's own list of pads, here one of the standard
+// layout whose buttons the test holds and lets go (a browser sends no event for a press; the game
+// looks at the pad in its frames).
+function fakeGamepad() {
+  const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                timestamp: 1, axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  Object.defineProperty(Navigator.prototype, 'getGamepads',
+                        { value: () => [pad, null, null, null], configurable: true });
+  window.testPad = (button, down) => {
+    pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  window.testPadPlugIn = () => {
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  };
+}
+
+test('a gamepad plays the page: its buttons on the first sign, and the pause panel answers it at rest',
+     { timeout: 120000 }, async () => {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    const problems = [];
+    const page = await phonePage(browser, problems);
+    await page.evaluateOnNewDocument(fakeGamepad);
+    await page.goto(url);
+    await until(page, 'the menu', (d) => d.scene === 'Entry');
+    await look(page, 'testPadPlugIn()');
+    // A button held until the game has seen it do what it should, then let go.
+    const press = async (button, what, done) => {
+      await look(page, `testPad(${button}, true)`);
+      const d = await until(page, what, done);
+      await look(page, `testPad(${button}, false)`);
+      return d;
+    };
+    const A = 0, START = 9;
+    // The first A shows the focus on PLAY, the next presses it.
+    await press(A, 'the focus shown', (d) => object(d, 'Canvas/Focus')?.active === true);
+    await new Promise((r) => setTimeout(r, 300));
+    const start = await press(A, 'level 1', (d) => d.scene === '1' && object(d, 'Climber'));
+    const level = await until(page, 'level 1 under way', (d) => d.frames > start.frames + 5);
+    const up = (d, p) => object(d, `HintJump/Sign/${p}`).active;
+    assert.deepEqual(['Keys', 'Pad', 'Touch'].map((p) => up(level, p)), [false, true, false]);
+
+    // Paused by Start, the panel stands still; past the half second after which a page at rest
+    // stops its frames, a press of A on the focused resume button is still seen.
+    const paused = (d) => object(d, 'Canvas').components.CanvasManager.paused;
+    await press(START, 'the pause panel', paused);
+    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+    await sleep(1000);
+    const still = await look(page, 'frostpeakDump()');
+    await sleep(1000);
+    const later = await look(page, 'frostpeakDump()');
+    assert.ok(paused(later));
+    assert.ok(later.frames > still.frames + 20, `frames in a second at rest: ${later.frames - still.frames}`);
+    await press(A, 'play resumed by A', (d) => !paused(d));
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
