@@ -107,7 +107,10 @@ void Bird::OnTriggerEnter(engine::Object& other) {
     StartSequence(Revive());
   } else if (other.CompareTag("Hammer")) {
     ++birdCount;
-    if (services().store) services().store->SetInt(kCountKey, birdCount);
+    // The level's count of blows, over all its birds, so the tally counts each 800 the score got
+    // (an absent count reads as 0).
+    if (engine::KeyValueStore* store = services().store)
+      store->SetInt(kCountKey, engine::SaturatedAdd(store->GetInt(kCountKey), 1));
     CanvasManager::score = engine::SaturatedAdd(CanvasManager::score, kPoints);
     KnockDown(other);
     if (sound) sound->HitEnemyPlay();

@@ -98,7 +98,7 @@ TEST(Bird, WaitsAtTheStartUntilTheViewReachesIt) {
   EXPECT_LT(b.At(bird).x, 0.5f);
 }
 
-TEST(Bird, HammerBlowsScoreAndEachBirdCountsItsOwn) {
+TEST(Bird, HammerBlowsScoreAndTheLevelCountsEveryBirdsBlows) {
   Birds b;
   b.f.Frames(5);
   for (int blow = 1; blow <= 2; ++blow) {
@@ -111,8 +111,8 @@ TEST(Bird, HammerBlowsScoreAndEachBirdCountsItsOwn) {
   }
   b.Strike("Hammer", b.B());
   EXPECT_EQ(b.B().birdCount, 1);
-  // The stored count is that of the bird hit last.
-  EXPECT_EQ(b.f.store.GetInt("BirdCount"), 1);
+  // The stored count is the level's, every bird's blows, as the tally shows them beside the score.
+  EXPECT_EQ(b.f.store.GetInt("BirdCount"), 3);
   EXPECT_EQ(game::CanvasManager::score, 3 * 800);
   EXPECT_EQ(b.f.Played("sounds/hitEnemy.ogg"), 3);
 }

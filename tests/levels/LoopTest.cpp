@@ -340,7 +340,8 @@ TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelO
   // that names level 98: either way the saved number then names no scene. The tally counts level
   // 8 under the banner of the last mountain, then goes to the menu; PLAY there starts level 1 with
   // the running total and the score kept. Nothing of it is a fault: no line is logged.
-  // loop_last_level.txt wins level 8 (10,920 points with the bonus, the score 11,720 up).
+  // loop_last_level.txt wins level 8: 11,720 points with the bonus, as the score goes up (two route
+  // birds hit, one blow each).
   for (const int saved : {8, 98}) {
     const Start start{"8", SaveValues{saved, 1000, 5000}, {}, ""};
     const std::string rec = "loop_last_level.txt";
@@ -348,19 +349,19 @@ TEST(Loop, AfterTheLastLevelTheTallyShowsItsBannerAndPlayStartsANewRoundAtLevelO
     const Played tally = RunLoop(rec, 1888, start);
     EXPECT_EQ(tally.dump["scene"], "LevelEndScene") << saved;
     EXPECT_EQ(Text(tally.dump, "Canvas/Mountain"), "MOUNTAIN 08") << saved;
-    EXPECT_EQ(Text(tally.dump, "Canvas/Rows/Total/Value"), "10920") << saved;
+    EXPECT_EQ(Text(tally.dump, "Canvas/Rows/Total/Value"), "11720") << saved;
     EXPECT_TRUE(Active(tally.dump, "Canvas/LevelCleared")) << saved;
     EXPECT_TRUE(Active(tally.dump, "Canvas/AllClimbed")) << saved;
-    EXPECT_EQ(tally.dump["save"], Save(saved + 1, 11920, 16720)) << saved;
+    EXPECT_EQ(tally.dump["save"], Save(saved + 1, 12720, 16720)) << saved;
 
     const Played menu = RunLoop(rec, 2158, start);
     EXPECT_EQ(menu.dump["scene"], "Entry") << saved;
-    EXPECT_EQ(menu.dump["save"], Save(saved + 1, 11920, 16720)) << saved;
+    EXPECT_EQ(menu.dump["save"], Save(saved + 1, 12720, 16720)) << saved;
 
     // PLAY was released on frame 2172: level 1, and the record names it.
     const Played round = RunLoop(rec, 2190, start);
     EXPECT_EQ(round.dump["scene"], "1") << saved;
-    EXPECT_EQ(round.dump["save"], Save(1, 11920, 16720)) << saved;
+    EXPECT_EQ(round.dump["save"], Save(1, 12720, 16720)) << saved;
     EXPECT_EQ(round.dump["values"]["score"], 16720) << saved;
     EXPECT_EQ(Occurrences(round.log, "No scene named"), 0) << round.log;
   }
