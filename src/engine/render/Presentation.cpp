@@ -1,5 +1,7 @@
 #include "engine/render/Presentation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Display.h"
@@ -64,18 +66,26 @@ void AddSprite(const SpriteRenderer& r, const SpriteLibrary& sprites, DrawList& 
 void AddTiles(const tiles::TileMap& map, const Rect& view, const SpriteLibrary& sprites,
               double gameTime, DrawList& list) {
   if (!map.grid()) return;
-  // Worked out once for the whole map: the grid's placement, and the frame of a run of cells that
-  // show the same picture.
+  // Worked out once for the whole map: the grid's placement.
   const tiles::GridGeometry grid = map.grid()->Geometry();
-  const std::string* lastSprite = nullptr;
-  const SpriteFrame* lastFrame = nullptr;
+  // The frames of the last few pictures shown, known by the tile's own copy of the name: a view
+  // shows a handful of pictures, mixed along its rows, and a name looked up is a hash of it.
+  struct Known {
+    const std::string* sprite = nullptr;
+    const SpriteFrame* frame = nullptr;
+  };
+  std::array<Known, 8> known{};
+  size_t next = 0;
   map.ForEachTileIn(view, [&](Int3 cell, const tiles::Tile& tile) {
     const std::string& sprite = tile.SpriteAt(gameTime);
-    if (&sprite != lastSprite) {
-      lastSprite = &sprite;
-      lastFrame = sprites.FindFrame(sprite);
+    auto found = std::find_if(known.begin(), known.end(),
+                              [&](const Known& k) { return k.sprite == &sprite; });
+    if (found == known.end()) {
+      found = known.begin() + static_cast<std::ptrdiff_t>(next);
+      next = (next + 1) % known.size();
+      *found = {&sprite, sprites.FindFrame(sprite)};
     }
-    const SpriteFrame* frame = lastFrame;
+    const SpriteFrame* frame = found->frame;
     if (!frame) return;
     // Each tile's image is centred on its cell, whatever the frame's own pivot.
     const Vec2 centre = grid.CellCenter(tiles::Cell{cell.x, cell.y, 0});

@@ -5,6 +5,7 @@
 
 #include "engine/core/Display.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/render/WholePixels.h"
 
 namespace engine::render {
 
@@ -78,13 +79,13 @@ SpritePlacement PlaceSprite(const SpriteFrame& frame, Vec2 position, Vec2 scale,
   const float pivotLeft = (out.flipX ? 1 - frame.pivot.x : frame.pivot.x) * w;
   const float pivotBottom = (out.flipY ? 1 - frame.pivot.y : frame.pivot.y) * h;
 
-  const float left = std::round(position.x * ppu - pivotLeft);
-  const float bottom = std::round(position.y * ppu - pivotBottom);
-  const float camX = std::round(camera.center.x * ppu);
-  const float camY = std::round(camera.center.y * ppu);
+  const float left = RoundHalfAway(position.x * ppu - pivotLeft);
+  const float bottom = RoundHalfAway(position.y * ppu - pivotBottom);
+  const float camX = RoundHalfAway(camera.center.x * ppu);
+  const float camY = RoundHalfAway(camera.center.y * ppu);
 
-  out.dest.w = std::round(w);
-  out.dest.h = std::round(h);
+  out.dest.w = RoundHalfAway(w);
+  out.dest.h = RoundHalfAway(h);
   out.dest.x = left - camX + kWorldTargetWidth / 2.0f;
   out.dest.y = kWorldTargetHeight / 2.0f + camY - bottom - out.dest.h;
   out.center = {pivotLeft, out.dest.h - pivotBottom};

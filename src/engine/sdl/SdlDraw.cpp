@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/SkyRows.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/WholePixels.h"
 
 namespace engine::sdl {
 
 namespace {
 
 Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  if (!(v > 0)) return 0;  // and what is not a number
+  return static_cast<Uint8>(render::RoundHalfAway(std::min(v, 1.0f) * 255.0f));
 }
 
 void Tint(SDL_Texture* texture, const Color& c) {
@@ -44,7 +45,8 @@ Uint32 DirectBits(const SDL_Surface* output) {
 constexpr float kFarOutside = 1 << 24;
 
 float Edge(float v) {
-  return std::isfinite(v) ? std::clamp(std::round(v), -kFarOutside, kFarOutside) : -kFarOutside;
+  return std::isfinite(v) ? std::clamp(render::RoundHalfAway(v), -kFarOutside, kFarOutside)
+                          : -kFarOutside;
 }
 
 // Edges snapped to whole output pixels, so equal glyphs come out equally wide.
@@ -292,6 +294,8 @@ void SdlDraw::ScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
 }
 
 void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
+  // Looked up once a frame: a label is drawn as nine texts.
+  const render::SpriteSheet* font = sprites_.FindSheet("font");
   for (size_t i = from; i < list.ui.size();) {
     // A label comes as a run of texts that differ only in place and colour: its outline's copies,
     // then the text itself.
@@ -305,7 +309,7 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
         ++end;
     }
     if (end - i < 2 || !DrawLabel(list, i, end, output)) {
-      for (size_t k = i; k < end; ++k) DrawUi(list.ui[k], output);
+      for (size_t k = i; k < end; ++k) DrawUi(list.ui[k], output, font);
     }
     i = end;
   }
@@ -317,8 +321,8 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
   nextLaidOut_ = 0;
 }
 
-const std::vector<render::PlacedGlyph>& SdlDraw::LaidOut(const render::SpriteSheet& font,
-                                                         const render::UiDraw& ui) {
+const SdlDraw::LaidOutText& SdlDraw::LaidOut(const render::SpriteSheet& font,
+                                             const render::UiDraw& ui, Vec2 output) {
   auto same = [&](const LaidOutText& t) {
     return t.font == &font && t.rect == ui.rect && t.fontSize == ui.fontSize &&
            t.alignment == ui.alignment && t.text == ui.text;
@@ -328,13 +332,26 @@ const std::vector<render::PlacedGlyph>& SdlDraw::LaidOut(const render::SpriteShe
                    ? laidOut_.begin() + static_cast<std::ptrdiff_t>(nextLaidOut_)
                    : std::find_if(laidOut_.begin(), laidOut_.end(), same);
   if (found == laidOut_.end()) {
-    laidOut_.push_back({&font, ui.text, ui.fontSize, ui.rect, ui.alignment,
-                        render::LayoutText(font, ui.text, ui.fontSize, ui.rect, ui.alignment)});
+    laidOut_.push_back({&font,
+                        ui.text,
+                        ui.fontSize,
+                        ui.rect,
+                        ui.alignment,
+                        render::LayoutText(font, ui.text, ui.fontSize, ui.rect, ui.alignment),
+                        Vec2{},
+                        {}});
     found = laidOut_.end() - 1;
+  }
+  if (found->places.size() != found->glyphs.size() || !(found->output == output)) {
+    const auto fit = render::FitCanvas(output);
+    found->output = output;
+    found->places.clear();
+    for (const auto& glyph : found->glyphs)
+      found->places.push_back(ToSdl(render::CanvasToOutput(glyph.rect, fit, output)));
   }
   found->used = true;
   nextLaidOut_ = static_cast<size_t>(found - laidOut_.begin()) + 1;
-  return found->glyphs;
+  return *found;
 }
 
 bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
@@ -485,12 +502,16 @@ void SdlDraw::DrawWorld(const render::DrawList& list) {
                   static_cast<float>(render::kWorldTargetHeight)};
   FillSky(list, {0, 0, size.x, size.y}, size);
 
-  std::vector<size_t> order(list.sprites.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return list.sprites[a].sortingOrder < list.sprites[b].sortingOrder;
-  });
-  for (size_t i : order) DrawSprite(list.sprites[i], list.camera, size);
+  // By sorting order, ties in list order: each sprite's order above its place in the list, sorted
+  // as one number (no buffer for a stable sort, and the room kept from the frame before).
+  order_.resize(list.sprites.size());
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const auto rank = static_cast<uint32_t>(list.sprites[i].sortingOrder) ^ 0x80000000u;
+    order_[i] = (static_cast<uint64_t>(rank) << 32) | static_cast<uint32_t>(i);
+  }
+  std::sort(order_.begin(), order_.end());
+  for (uint64_t key : order_)
+    DrawSprite(list.sprites[static_cast<uint32_t>(key)], list.camera, size);
   // The world image stays the target: what comes next (enlarging or stepping it) switches.
 }
 
@@ -525,16 +546,16 @@ void SdlDraw::DrawSprite(const render::SpriteDraw& sprite, const render::CameraV
                     static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
-  const auto fit = render::FitCanvas(output);
+void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output, const render::SpriteSheet* font) {
   switch (ui.kind) {
     case render::UiKind::Solid: {
-      Fill(ToSdl(render::CanvasToOutput(ui.rect, fit, output)), ui.color);
+      Fill(ToSdl(render::CanvasToOutput(ui.rect, render::FitCanvas(output), output)), ui.color);
       break;
     }
     case render::UiKind::Image: {
       if (!ui.image || !ui.image->sheet) break;
-      const SDL_FRect rect = ToSdl(render::CanvasToOutput(ui.rect, fit, output));
+      const SDL_FRect rect =
+          ToSdl(render::CanvasToOutput(ui.rect, render::FitCanvas(output), output));
       const SDL_Rect at{static_cast<int>(rect.x), static_cast<int>(rect.y),
                         static_cast<int>(rect.w), static_cast<int>(rect.h)};
       if (DrawStretched(ui, at)) break;
@@ -544,13 +565,12 @@ void SdlDraw::DrawUi(const render::UiDraw& ui, Vec2 output) {
       break;
     }
     case render::UiKind::Text: {
-      const render::SpriteSheet* font = sprites_.FindSheet("font");
       if (!font || ui.text.empty()) break;
-      for (const auto& glyph : LaidOut(*font, ui)) {
-        const SdlTextures::Region region = textures_.FrameRegion(*glyph.frame);
+      const LaidOutText& text = LaidOut(*font, ui, output);
+      for (size_t g = 0; g < text.glyphs.size(); ++g) {
+        const SdlTextures::Region region = textures_.FrameRegion(*text.glyphs[g].frame);
         Tint(region.texture, ui.color);
-        const SDL_FRect rect = ToSdl(render::CanvasToOutput(glyph.rect, fit, output));
-        SDL_RenderCopyF(renderer_, region.texture, &region.rect, &rect);
+        SDL_RenderCopyF(renderer_, region.texture, &region.rect, &text.places[g]);
       }
       break;
     }

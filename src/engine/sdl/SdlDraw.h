@@ -5,6 +5,7 @@
 // resolution.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class SdlDraw {
   // Fills the rectangle with the colour, blended by its alpha.
   void Fill(const SDL_FRect& rect, const Color& color);
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
-  void DrawUi(const render::UiDraw& ui, Vec2 outputSize);
+  // `font`: the sheet "font", if there is one.
+  void DrawUi(const render::UiDraw& ui, Vec2 outputSize, const render::SpriteSheet* font);
   // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
   // drawing nothing, when the label cannot be drawn that way with the same pixels or the sheets
   // share one texture (see the definition).
@@ -67,9 +69,11 @@ class SdlDraw {
   // nothing, when the renderer would not draw it that way (see the definition).
   bool DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest);
   bool FontIsCutOut(const render::SpriteSheet& font);
-  // The text's glyphs laid out in its rectangle, as LayoutText places them.
-  const std::vector<render::PlacedGlyph>& LaidOut(const render::SpriteSheet& font,
-                                                  const render::UiDraw& ui);
+  struct LaidOutText;
+  // The text laid out in its rectangle, as LayoutText places its glyphs, with their places on
+  // an output of that size.
+  const LaidOutText& LaidOut(const render::SpriteSheet& font, const render::UiDraw& ui,
+                             Vec2 output);
   void DropLabels(bool unusedOnly);
 
   // A label's text drawn once with its outline copies, at the output's resolution, while it stays
@@ -101,6 +105,8 @@ class SdlDraw {
     Rect rect{};
     render::TextAlignment alignment{};
     std::vector<render::PlacedGlyph> glyphs;
+    Vec2 output{};                  // the output that `places` are on
+    std::vector<SDL_FRect> places;  // each glyph's, in output pixels
     bool used = true;
   };
 
@@ -116,6 +122,7 @@ class SdlDraw {
   std::vector<LaidOutText> laidOut_;
   size_t nextLaidOut_ = 0;  // where the next text to draw is likely to be
   SDL_Surface* output_ = nullptr;
+  std::vector<uint64_t> order_;  // the world's sprites in drawing order (DrawWorld)
   std::vector<Uint32> worldPixels_;
   std::vector<Uint32> skyRows_;  // the sky beside each row of the world image, in output pixels
   const render::SpriteSheet* cutOutFont_ = nullptr;  // a font whose pixels are all 0 or 255 alpha

@@ -134,6 +134,28 @@ TEST_F(PresentationTest, HoldsOnlyTheTileCellsInView) {
   EXPECT_NEAR(origin->position.y, 0.04f, 1e-6);
 }
 
+TEST_F(PresentationTest, EachTileCellShowsItsOwnTilesPicture) {
+  // Bricks and steel mixed along a row and back again: each cell keeps its own tile's picture.
+  auto& bricks = Get<TileMap>("Grid/Bricks");
+  const char* pattern = "bsbbssbsbbbsssbs";
+  std::set<std::pair<int, int>> brick, steel;
+  for (int x = 0; pattern[x]; ++x) {
+    const bool isBrick = pattern[x] == 'b';
+    bricks.SetTile({x - 8, 2, 0}, bricks.FindTile(isBrick ? "brick" : "steel"));
+    (isBrick ? brick : steel).insert({x - 8, 2});
+  }
+  const DrawList list = Draw();
+  EXPECT_EQ(DrawnBricks(list), brick);
+  std::set<std::pair<int, int>> drawnSteel;
+  for (const auto& s : list.sprites) {
+    if (!s.frame || s.sortingOrder != -5 || s.frame->Reference() == "things/brick") continue;
+    const Int3 c = bricks.WorldToCell({s.position.x, s.position.y, 0});
+    drawnSteel.insert({c.x, c.y});
+    EXPECT_EQ(s.frame->Reference(), "things/steel");
+  }
+  EXPECT_EQ(drawnSteel, steel);
+}
+
 TEST_F(PresentationTest, HoldsTheInterfaceInItsCanvasRectangles) {
   const DrawList list = Draw();
   ASSERT_EQ(list.ui.size(), 3u);  // "Gone" is inactive
