@@ -31,7 +31,9 @@ function chromiumPath() {
 }
 
 export async function launch(extraArgs = []) {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  // No GPU here: WebGL is SwiftShader's, asked for by name, as Chromium's automatic fall-back to
+  // it (which it warns about) is going away.
+  const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 ...extraArgs];
   // Chromium refuses to start as root with its sandbox on; users are not root.
