@@ -20,14 +20,7 @@ struct Look {
 };
 
 struct TallyScenery : ::testing::Test, testsupport::HeadlessGame {
-  TallyScenery() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio();
-  }
+  TallyScenery() { AsShipped(FROSTPEAK_ASSET_DIR); }
   Look Seen(const std::string& far, const std::string& near) {
     return {Get<engine::render::Camera>("Main Camera").background,
             Get<engine::render::SkyGradient>("Main Camera").top,

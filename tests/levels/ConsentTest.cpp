@@ -15,15 +15,7 @@ namespace leveltest {
 namespace {
 
 struct Consent : ::testing::Test, testsupport::HeadlessGame {
-  Consent() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio()
-        .WithAds();
-  }
+  Consent() { AsShipped(FROSTPEAK_ASSET_DIR).WithAds(); }
 
   // A finger down on the middle of `path`, and up again the next frame.
   void Tap(const std::string& path) {

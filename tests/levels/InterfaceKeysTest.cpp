@@ -28,14 +28,7 @@ using engine::ui::FocusGroup;
 using engine::ui::RectTransform;
 
 struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
-  InterfaceKeys() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio();
-  }
+  InterfaceKeys() { AsShipped(FROSTPEAK_ASSET_DIR); }
 
   // One frame in which `key` goes down.
   void Press(Key key) {
@@ -61,6 +54,17 @@ struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
     Frame();
   }
   bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
+  // From the menu into level 1, PLAY pressed by Enter or by a touch.
+  void PlayFromTheMenu(bool byKeys) {
+    Open("Entry");
+    Frame();
+    if (byKeys) {
+      Press(Key::Enter);  // shows the focus on PLAY
+      Press(Key::Enter);
+    } else {
+      Tap("Canvas/PlayButton");
+    }
+  }
   int Clicks() {
     int n = 0;
     for (const std::string& line : audio.SoundLog())
@@ -183,13 +187,7 @@ TEST_F(InterfaceKeys, AGameWorkedByKeysShowsTheFocusOfTheNextSceneAtOnce) {
   // PLAY pressed by Enter or by a touch; in level 1 the window loses its focus, which opens the
   // pause panel with no key pressed there.
   for (const bool byKeys : {true, false}) {
-    Open("Entry");
-    Frame();
-    if (byKeys) {
-      Press(Key::Enter);  // shows the focus on PLAY
-      Press(Key::Enter);
-    } else
-      Tap("Canvas/PlayButton");
+    PlayFromTheMenu(byKeys);
     ASSERT_EQ(Scene(), "1");
     Frames(30);
     input.focusLost = true;
@@ -239,14 +237,7 @@ TEST_F(InterfaceKeys, TheTouchButtonsHideOnceAKeyIsUsedAndComeBackAtTheFirstTouc
   EXPECT_EQ(hud.direction, 0);
   // A level started by keys shows none from its first frame; one started by touch shows them.
   for (const bool byKeys : {true, false}) {
-    Open("Entry");
-    Frame();
-    if (byKeys) {
-      Press(Key::Enter);  // shows the focus on PLAY
-      Press(Key::Enter);
-    } else {
-      Tap("Canvas/PlayButton");
-    }
+    PlayFromTheMenu(byKeys);
     ASSERT_EQ(Scene(), "1");
     Frame();
     EXPECT_EQ(shownButtons(), byKeys ? 0 : 4) << (byKeys ? "by keys" : "by touch");

@@ -47,12 +47,7 @@ std::vector<Uint32> Pixels(SDL_Surface* s) {
 
 TEST(ScreenFill, TheClimberIsDrawnAsTallAsTheWorldsHeightAllowsOnEveryScreen) {
   testsupport::HeadlessGame g;
-  g.Folder(FROSTPEAK_ASSET_DIR)
-      .WithSettings(
-          engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-      .WithStore()
-      .WithPlatform()
-      .WithAudio();
+  g.AsShipped(FROSTPEAK_ASSET_DIR);
   g.Open("1");
   g.Frames(2);
   auto& climber = g.Get<engine::render::SpriteRenderer>("Climber");

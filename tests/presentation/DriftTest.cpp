@@ -18,12 +18,7 @@ namespace {
 
 struct DriftTest : ::testing::Test, testsupport::HeadlessGame {
   DriftTest() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio();
+    AsShipped(FROSTPEAK_ASSET_DIR);
     Open("Entry");
     Frames(1);
   }

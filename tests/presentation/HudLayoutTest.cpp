@@ -33,12 +33,7 @@ using engine::Vec2;
 
 struct HudLayout : ::testing::Test, testsupport::HeadlessGame {
   HudLayout() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio();
+    AsShipped(FROSTPEAK_ASSET_DIR);
     Open("1");
     Frames(2);
   }

@@ -54,14 +54,7 @@ struct Picture {
 };
 
 struct Readability : ::testing::Test, testsupport::HeadlessGame {
-  Readability() {
-    Folder(FROSTPEAK_ASSET_DIR)
-        .WithSettings(
-            engine::ProjectSettings::Load(std::string(FROSTPEAK_ASSET_DIR) + "/settings.json"))
-        .WithStore()
-        .WithPlatform()
-        .WithAudio();
-  }
+  Readability() { AsShipped(FROSTPEAK_ASSET_DIR); }
 
   DrawList List() { return engine::render::BuildDrawList(world(), *sprites, time().time()); }
 

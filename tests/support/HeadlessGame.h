@@ -103,6 +103,15 @@ struct HeadlessGame {
   HeadlessGame& Folder(const std::string& dir) {
     return ScenesFrom(dir + "/scenes").TemplatesFrom(dir + "/templates").SpritesFrom(dir);
   }
+  // The game as it ships from the assets folder `dir`: its scenes, templates, sprites and project
+  // settings, with a store, a platform and sound, as the app runs it.
+  HeadlessGame& AsShipped(const std::string& dir) {
+    return Folder(dir)
+        .WithSettings(engine::ProjectSettings::Load(dir + "/settings.json"))
+        .WithStore()
+        .WithPlatform()
+        .WithAudio();
+  }
   HeadlessGame& ScenesFrom(std::string dir) {
     scenesDir_ = std::move(dir);
     return *this;
