@@ -17,16 +17,6 @@ namespace {
 struct Consent : ::testing::Test, testsupport::HeadlessGame {
   Consent() { AsShipped(FROSTPEAK_ASSET_DIR).WithAds(); }
 
-  // A finger down on the middle of `path`, and up again the next frame.
-  void Tap(const std::string& path) {
-    const engine::Rect r = Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
-    const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
-    input.touches.push_back({0, at, engine::input::Phase::Began});
-    Frame();
-    input.touches.push_back({0, at, engine::input::Phase::Ended});
-    Frame();
-  }
-
   // The response of every advertisement loaded so far, as the managers log it.
   std::vector<std::string> Loaded() const {
     std::vector<std::string> out;

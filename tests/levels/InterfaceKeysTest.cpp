@@ -39,14 +39,6 @@ struct InterfaceKeys : ::testing::Test, testsupport::HeadlessGame {
     FocusGroup& g = Get<FocusGroup>(group);
     return g.buttons[static_cast<size_t>(g.focused)]->name();
   }
-  Rect CanvasRect(const std::string& path) {
-    return Get<RectTransform>(path).CanvasRect(display.CanvasSize());
-  }
-  // A finger down on the middle of `path`, and up again the next frame.
-  void Tap(const std::string& path) {
-    const Rect r = CanvasRect(path);
-    TouchAt({r.x + r.w / 2, r.y + r.h / 2});
-  }
   void TouchAt(engine::Vec2 at) {
     input.touches.push_back({0, at, engine::input::Phase::Began});
     Frame();

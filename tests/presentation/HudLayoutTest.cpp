@@ -37,9 +37,6 @@ struct HudLayout : ::testing::Test, testsupport::HeadlessGame {
     Open("1");
     Frames(2);
   }
-  Rect CanvasRect(const std::string& path) {
-    return Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
-  }
   // Where a world rectangle is drawn, on the canvas.
   Rect OnCanvas(const Rect& r) {
     const Rect view = engine::render::Camera::Main(world())->ViewRect();

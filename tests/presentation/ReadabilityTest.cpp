@@ -201,8 +201,7 @@ TEST_F(Readability, NothingOfTheWorldShowsInsideTheHudsLabelsOrTheTimer) {
         EXPECT_EQ(differ, 0) << "level " << level << ", camera at " << y << ": " << what;
       };
       for (const char* label : {"Canvas/LevelText", "Canvas/Score"}) {
-        const engine::Rect r =
-            Get<engine::ui::RectTransform>(label).CanvasRect(display.CanvasSize());
+        const engine::Rect r = CanvasRect(label);
         expectSame(engine::render::CanvasToOutput(r, fit, {kWidth, kHeight}), label);
       }
       // The timer's box, inside the plate's rounded corners.

@@ -42,6 +42,7 @@
 #include "engine/platform/MemoryStore.h"
 #include "engine/render/GameAssetCatalog.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/ProcessValues.h"
 #include "player/Player.h"
 #include "presentation/CanvasManager.h"
@@ -238,6 +239,16 @@ struct HeadlessGame {
     return -1;
   }
 
+  // A finger down on the middle of the interface element at `path`, and up again the next frame.
+  void Tap(const std::string& path) {
+    const engine::Rect r = CanvasRect(path);
+    const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    input.touches.push_back({0, at, engine::input::Phase::Began});
+    Frame();
+    input.touches.push_back({0, at, engine::input::Phase::Ended});
+    Frame();
+  }
+
   // --- Looking.
 
   engine::World& world() { return engine->world(); }
@@ -262,6 +273,10 @@ struct HeadlessGame {
     T* c = Find(path).Get<T>();
     if (!c) throw std::runtime_error(path + " has no " + T::kKind);
     return *c;
+  }
+  // Where the interface element at `path` lies on the canvas.
+  engine::Rect CanvasRect(const std::string& path) {
+    return Get<engine::ui::RectTransform>(path).CanvasRect(display.CanvasSize());
   }
   // The scene's one component of a kind.
   template <class T>
