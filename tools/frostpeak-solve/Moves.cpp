@@ -42,91 +42,90 @@ const Timing kTimings[] = {{0, 6, 10, 16},   {30, 6, 10, 16},  {60, 6, 10, 16}, 
                            {0, 6, 10, 22},   {100, 6, 10, 16}, {15, 9, 5, 16},  {0, 7, 20, 13},
                            {150, 6, 10, 16}, {45, 6, 10, 10},  {240, 6, 10, 16}};
 
+// A jump in the bonus stage, where there are no bricks to break: at once, settling briefly.
+Step Leap() {
+  Step s;
+  s.jumpDelay = 0;
+  s.settle = 4;
+  s.twice = false;
+  return s;
+}
+
+// Jump at the bird when it comes over, or at the next platform up; then, failing those, wait a
+// while for anything to come over and jump straight up or steering.
+std::vector<Step> BonusMoves(const Place& place, bool forPerson) {
+  std::vector<Step> moves;
+  std::vector<Step::Aim> aims;
+  // A person under the birds keeps to the middle of the stage, where every bird comes.
+  if (forPerson && place.birdAbove)
+    for (int lead : {24, 18, 30}) {
+      Step s = Leap();
+      s.aim = Step::Aim::Bird;
+      s.aimLead = lead;
+      s.keepMiddle = true;
+      moves.push_back(s);
+    }
+  if (place.birdAbove) aims.push_back(Step::Aim::Bird);
+  if (place.platformAbove) aims.push_back(Step::Aim::Platform);
+  for (Step::Aim aim : aims)
+    for (int lead : aim == Step::Aim::Bird ? std::vector<int>{24, 18, 30, 12, 36}
+                                           : std::vector<int>{33, 27, 39, 21, 45}) {
+      Step s = Leap();
+      s.aim = aim;
+      s.aimLead = lead;
+      moves.push_back(s);
+    }
+  // A person, who cannot go back, waits for the time that leads on: the next platform up jumped
+  // at after a wait.
+  if (forPerson && place.platformAbove && !place.birdAbove)
+    for (int wait = kPersonWaitStep; wait <= kPersonLongestWait; wait += kPersonWaitStep) {
+      Step s = Leap();
+      s.waitBefore = wait;
+      s.aim = Step::Aim::Platform;
+      s.aimLead = 33;
+      moves.push_back(s);
+    }
+  if (place.birdAbove) {
+    // A bird flies only one half of the stage at a time: a few steps toward the middle along the
+    // platform, then the same aims. Waiting is what the aims do already: a place under the bird
+    // that none of these win is given up soon, for one reached at another time.
+    for (int frames : {8, 16, 24})
+      for (int lead : {24, 18}) {
+        Step s = Leap();
+        s.nudgeDir = place.obs.x > 0 ? -1 : 1;
+        s.nudgeFrames = frames;
+        s.aim = Step::Aim::Bird;
+        s.aimLead = lead;
+        moves.push_back(s);
+      }
+    return moves;
+  }
+  for (int wait = 0; wait <= kLongestWait; wait += 4)
+    for (int dir : {0, 1, -1}) {
+      Step s = Leap();
+      s.waitBefore = wait;
+      s.steerDir = dir;
+      s.steerDelay = 8;
+      moves.push_back(s);
+    }
+  return moves;
+}
+
 }  // namespace
 
 std::vector<Step> MovesFrom(const Place& place, bool forPerson) {
   const Observation& o = place.obs;
   const Rows& rows = place.rows;
-  std::vector<Step> moves;
   // A climber that fell back through the way into the bonus stage has a floor overhead again.
   const bool floorOverhead = rows.overhead.find_first_not_of('.') != std::string::npos;
   if (o.inBonusStage && !floorOverhead) {
-    // Jump at the bird when it comes over, or at the next platform up; then, failing those,
-    // wait a while for anything to come over and jump straight up or steering.
-    std::vector<Step::Aim> aims;
-    // A person under the birds keeps to the middle of the stage, where every bird comes.
-    if (forPerson && place.birdAbove)
-      for (int lead : {24, 18, 30}) {
-        Step s;
-        s.aim = Step::Aim::Bird;
-        s.aimLead = lead;
-        s.keepMiddle = true;
-        s.jumpDelay = 0;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
-    if (place.birdAbove) aims.push_back(Step::Aim::Bird);
-    if (place.platformAbove) aims.push_back(Step::Aim::Platform);
-    for (Step::Aim aim : aims)
-      for (int lead : aim == Step::Aim::Bird ? std::vector<int>{24, 18, 30, 12, 36}
-                                             : std::vector<int>{33, 27, 39, 21, 45}) {
-        Step s;
-        s.aim = aim;
-        s.aimLead = lead;
-        s.jumpDelay = 0;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
-    // A person, who cannot go back, waits for the time that leads on: the next platform up
-    // jumped at after a wait.
-    if (forPerson && place.platformAbove && !place.birdAbove)
-      for (int wait = kPersonWaitStep; wait <= kPersonLongestWait; wait += kPersonWaitStep) {
-        Step s;
-        s.waitBefore = wait;
-        s.aim = Step::Aim::Platform;
-        s.aimLead = 33;
-        s.jumpDelay = 0;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
-    if (place.birdAbove) {
-      // A bird flies only one half of the stage at a time: a few steps toward the middle along
-      // the platform, then the same aims. Waiting is what the aims do already: a place under the
-      // bird that none of these win is given up soon, for one reached at another time.
-      for (int frames : {8, 16, 24})
-        for (int lead : {24, 18}) {
-          Step s;
-          s.nudgeDir = o.x > 0 ? -1 : 1;
-          s.nudgeFrames = frames;
-          s.aim = Step::Aim::Bird;
-          s.aimLead = lead;
-          s.jumpDelay = 0;
-          s.settle = 4;
-          s.twice = false;
-          moves.push_back(s);
-        }
-      if (forPerson)
-        for (Step& s : moves) s.aimLimit = kPersonAimLimit;
-      return moves;
-    }
-    for (int wait = 0; wait <= kLongestWait; wait += 4)
-      for (int dir : {0, 1, -1}) {
-        Step s;
-        s.waitBefore = wait;
-        s.jumpDelay = 0;
-        s.steerDir = dir;
-        s.steerDelay = 8;
-        s.settle = 4;
-        s.twice = false;
-        moves.push_back(s);
-      }
+    std::vector<Step> moves = BonusMoves(place, forPerson);
     if (forPerson)
       for (Step& s : moves) s.aimLimit = kPersonAimLimit;
     return moves;
   }
+
+  std::vector<Step> moves;
 
   struct Column {
     int column;
