@@ -163,11 +163,11 @@ class Person {
     return o.inLevel && o.life >= 0 && sim_.frames() < kGameLimit;
   }
 
-  // A frame with nothing pressed.
+  // A frame with nothing pressed (an advertisement that came up closed at once).
   const Observation& Stand() {
-    Recording events;
-    int held = 0;
-    return StandFrame(sim_, events, &held);
+    engine::input::InputState in;
+    in.adClose = sim_.AdOnScreen();
+    return sim_.Frame(in);
   }
 
   // Stands still until the climber stands, or is hurt; false when neither comes.

@@ -417,18 +417,6 @@ StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* han
   return finish(true, "");
 }
 
-const Observation& StandFrame(Simulation& sim, Recording& out, int* held) {
-  const int f = sim.frames();
-  if (*held != 0) out.push_back({f, Event::Kind::Release, 0});
-  *held = 0;
-  engine::input::InputState in;
-  if (sim.AdOnScreen()) {
-    out.push_back({f, Event::Kind::AdClose, 0});
-    in.adClose = true;
-  }
-  return sim.Frame(in);
-}
-
 bool MoveHolds(Simulation& sim, const Recording& r, int from, int end, float startY, int startLife,
                std::string* why) {
   sim.Restart();

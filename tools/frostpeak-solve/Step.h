@@ -71,11 +71,6 @@ constexpr float kReach = 0.6f;
 // person's ends at the catch. `sim` must keep its sight (Simulation::KeepSight) for a hand.
 StepResult PlayStep(Simulation& sim, const Step& step, Recording& out, Hand* hand = nullptr);
 
-// Plays one frame with nothing pressed and the axis let go (an advertisement that came up closed
-// at once), appending its events to `out`, where the axis of `out` was held by `held` (-1, 0 or
-// +1; 0 after the call).
-const Observation& StandFrame(Simulation& sim, Recording& out, int* held);
-
 // Whether the move that began at frame `from` at height `startY` came off: `r` replayed from the
 // start up to frame `end` loses nothing and ends standing higher, or catches the bird.
 // `why` (if given) names what went wrong: the creature nearest when a try was lost, or "fell".
