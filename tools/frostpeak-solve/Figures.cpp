@@ -17,6 +17,46 @@ constexpr int kPressesAround = 10;
 // A height no landing reaches: only the catch counts.
 constexpr float kOnlyTheCatch = 1e9f;
 
+// Tallies: one more of `what` (or of a floor); the commonest first, the first seen first of equals.
+void Count(std::vector<std::pair<std::string, int>>& tally, const std::string& what) {
+  for (auto& [name, n] : tally)
+    if (name == what) {
+      ++n;
+      return;
+    }
+  tally.push_back({what, 1});
+}
+
+void Commonest(std::vector<std::pair<std::string, int>>& tally) {
+  std::stable_sort(tally.begin(), tally.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+void CountFloor(std::vector<int>& tally, int floor) {
+  const size_t f = static_cast<size_t>(std::max(0, floor));
+  if (tally.size() <= f) tally.resize(f + 1);
+  ++tally[f];
+}
+
+// One of a few well-mixed seeds from a seed and a number (splitmix64's finaliser).
+uint64_t Mix(uint64_t seed, uint64_t n) {
+  uint64_t z = seed * 0x9e3779b97f4a7c15ull + n + 0x632be59bd9b4e019ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+// The run's climbing jump played again at once (its bricks broken already), steering `dir` from
+// `steerDelay` frames after the press.
+Step Climb(int dir, int steerDelay) {
+  Step s;
+  s.breakBricks = false;
+  s.jumpDelay = 0;
+  s.steerDir = dir;
+  s.steerDelay = steerDelay;
+  return s;
+}
+
 }  // namespace
 
 std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const Trace& trace,
@@ -40,49 +80,14 @@ std::vector<JitterShare> JitterFigure(Pool& pool, const std::string& text, const
         ++s.won;
         continue;
       }
-      bool known = false;
-      for (auto& [what, n] : s.lostTo)
-        if (what == why) {
-          ++n;
-          known = true;
-        }
-      if (!known) s.lostTo.push_back({why, 1});
-      const size_t floor = static_cast<size_t>(std::max(0, last.floorNo));
-      if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
-      ++s.lostOnFloor[floor];
+      Count(s.lostTo, why);
+      CountFloor(s.lostOnFloor, last.floorNo);
     }
-    std::stable_sort(s.lostTo.begin(), s.lostTo.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    Commonest(s.lostTo);
     shares.push_back(s);
   }
   return shares;
 }
-
-namespace {
-
-// One of a few well-mixed seeds from a seed and a number (splitmix64's finaliser).
-uint64_t Mix(uint64_t seed, uint64_t n) {
-  uint64_t z = seed * 0x9e3779b97f4a7c15ull + n + 0x632be59bd9b4e019ull;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-void Count(std::vector<std::pair<std::string, int>>& tally, const std::string& what) {
-  for (auto& [name, n] : tally)
-    if (name == what) {
-      ++n;
-      return;
-    }
-  tally.push_back({what, 1});
-}
-
-void Commonest(std::vector<std::pair<std::string, int>>& tally) {
-  std::stable_sort(tally.begin(), tally.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-}
-
-}  // namespace
 
 PlayerShare PlayerFigure(Pool& pool, int games, uint64_t seed, const PersonOptions& options,
                          uint64_t* frames) {
@@ -99,9 +104,7 @@ PlayerShare PlayerFigure(Pool& pool, int games, uint64_t seed, const PersonOptio
     s.triesLost += g.triesLost;
     s.gamesOver += g.triesLost >= 2;
     for (size_t i = 0; i < g.lostOn.size(); ++i) {
-      const size_t floor = static_cast<size_t>(std::max(0, g.lostOn[i]));
-      if (s.lostOnFloor.size() <= floor) s.lostOnFloor.resize(floor + 1);
-      ++s.lostOnFloor[floor];
+      CountFloor(s.lostOnFloor, g.lostOn[i]);
       Count(s.lostTo, g.lostTo[i]);
       Count(s.lostWhere, "floor " + std::to_string(g.lostOn[i]) + ": " + g.lostTo[i]);
     }
@@ -131,14 +134,7 @@ std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const T
     w.dir = j.steerDir;
     for (int dir : {j.steerDir, -j.steerDir}) {
       std::vector<std::string> jobs;
-      for (int a = 0; a <= kLatestHold; ++a) {
-        Step s;
-        s.breakBricks = false;
-        s.jumpDelay = 0;
-        s.steerDir = dir;
-        s.steerDelay = a;
-        jobs.push_back(TryJob(before, j.frame, s));
-      }
+      for (int a = 0; a <= kLatestHold; ++a) jobs.push_back(TryJob(before, j.frame, Climb(dir, a)));
       const std::vector<std::string> answers = pool.Run(jobs);
       int width = 0;
       for (int a = 0; a <= kLatestHold; ++a) {
@@ -164,12 +160,7 @@ std::vector<HoleWindow> HoleWindows(Pool& pool, const std::string& text, const T
     std::vector<int> shifts;
     for (int d = -kPressesAround; d <= kPressesAround; ++d) {
       if (j.frame + d <= lastBefore) continue;
-      Step s;
-      s.breakBricks = false;
-      s.jumpDelay = 0;
-      s.steerDir = j.steerDir;
-      s.steerDelay = steerDelay;
-      jobs.push_back(TryJob(before, j.frame + d, s));
+      jobs.push_back(TryJob(before, j.frame + d, Climb(j.steerDir, steerDelay)));
       shifts.push_back(d);
     }
     const std::vector<std::string> answers = pool.Run(jobs);
