@@ -164,6 +164,14 @@ std::string Percent(int part, int whole) {
   return buf;
 }
 
+// "what n, what n, ..." of a tally, its first `most` entries.
+std::string Listed(const std::vector<std::pair<std::string, int>>& tally, size_t most = SIZE_MAX) {
+  std::string list;
+  for (size_t i = 0; i < tally.size() && i < most; ++i)
+    list += (list.empty() ? "" : ", ") + tally[i].first + " " + std::to_string(tally[i].second);
+  return list;
+}
+
 void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
   const solve::HandOptions& h = a.person.hand;
   std::printf(
@@ -193,20 +201,10 @@ void PlayerReport(solve::Pool& pool, const Args& a, uint64_t* frames) {
       on += (on.empty() ? "" : ", ") + std::string("floor ") + std::to_string(f) + " " +
             std::to_string(n);
     std::printf("  most lost on floor %d: lost on %s\n", floors.front().second, on.c_str());
-    std::string to;
-    for (const auto& [what, n] : s.lostTo)
-      to += (to.empty() ? "" : ", ") + what + " " + std::to_string(n);
-    std::printf("  lost to: %s\n", to.c_str());
-    std::string where;
-    for (size_t i = 0; i < s.lostWhere.size() && i < 6; ++i)
-      where += (where.empty() ? "" : ", ") + s.lostWhere[i].first + " " +
-               std::to_string(s.lostWhere[i].second);
-    std::printf("  commonest: %s\n", where.c_str());
+    std::printf("  lost to: %s\n", Listed(s.lostTo).c_str());
+    std::printf("  commonest: %s\n", Listed(s.lostWhere, 6).c_str());
   }
-  std::string ends;
-  for (const auto& [how, n] : s.ends)
-    ends += (ends.empty() ? "" : ", ") + how + " " + std::to_string(n);
-  std::printf("  games ended: %s\n", ends.c_str());
+  std::printf("  games ended: %s\n", Listed(s.ends).c_str());
   std::printf("  %.0f frames a game on average; %.1f s of wall time on %d helper%s\n", s.meanFrames,
               took, a.jobs, a.jobs == 1 ? "" : "s");
 }
@@ -312,9 +310,7 @@ int Main(const Args& a) {
         if (s.lostOnFloor[f])
           lost += (lost.empty() ? "" : ", ") + std::to_string(s.lostOnFloor[f]) + " on floor " +
                   std::to_string(f);
-      std::string to;
-      for (const auto& [what, n] : s.lostTo)
-        to += (to.empty() ? "" : ", ") + what + " " + std::to_string(n);
+      const std::string to = Listed(s.lostTo);
       std::printf("%s%s\n", lost.empty() ? "" : ("; lost " + lost).c_str(),
                   to.empty() ? "" : (" (" + to + ")").c_str());
     }
