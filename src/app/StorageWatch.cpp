@@ -27,7 +27,7 @@ void StorageWatch::Update(float seconds) {
       Show(save->second.diskFull ? "DISK FULL: PROGRESS NOT SAVED" : "PROGRESS NOT SAVED");
     sinceTry_ = 0;
   }
-  const bool waiting = !files_.Waiting().empty() || (store_ && store_->Behind());
+  const bool waiting = files_.AnyWaiting() || (store_ && store_->Behind());
   sinceTry_ = waiting ? sinceTry_ + seconds : 0;
   if (sinceTry_ >= kRetrySeconds) {
     sinceTry_ = 0;

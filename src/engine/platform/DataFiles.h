@@ -34,6 +34,8 @@ class DataFiles {
   std::vector<std::string> Retry();
   // The paths whose content is kept, with why their last write failed.
   std::map<std::string, Refusal> Waiting() const;
+  // Whether any content is kept, without copying what Waiting() gives (asked every frame).
+  bool AnyWaiting() const { return !kept_.empty(); }
   // Every refusal so far, counted: a change says that a write has just failed.
   int refusals() const { return refusals_; }
 
