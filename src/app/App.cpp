@@ -40,11 +40,8 @@ int Main(const std::vector<std::string>& args) {
     return 1;
   };
   try {
-    // Showing writes nothing, so it works on a data directory that cannot be written.
-    const bool onlyShows =
-        o.command == Options::Command::SaveShow || o.command == Options::Command::StoreShow;
     dataDir = engine::ResolveDataDir(
-        o.dataDir, onlyShows ? engine::DataDirUse::Read : engine::DataDirUse::Write);
+        o.dataDir, o.OnlyShows() ? engine::DataDirUse::Read : engine::DataDirUse::Write);
     if (o.command != Options::Command::Play) return RunSaveOrStoreCommand(o, dataDir);
     const engine::DataDirLock lock(dataDir);  // held for the whole run
     // What writers killed mid-write left behind goes now, not at the next save.

@@ -78,10 +78,7 @@ int StoreSet(const Options& o, engine::KeyValueStore& store) {
 }  // namespace
 
 int RunSaveOrStoreCommand(const Options& o, const std::string& dataDir) {
-  // Showing writes nothing, not even the log: the directory may be one that cannot be written.
-  const bool onlyShows =
-      o.command == Options::Command::SaveShow || o.command == Options::Command::StoreShow;
-  engine::Log log = onlyShows ? engine::Log() : engine::Log(dataDir);
+  engine::Log log = o.OnlyShows() ? engine::Log() : engine::Log(dataDir);
   // A store whose file refused the change holds it in memory only: the command says so.
   auto written = [](const engine::SqliteStore& store) {
     if (!store.Behind()) return true;

@@ -37,6 +37,10 @@ struct Options {
   std::string levelPicture;              // a PNG of the whole level, written at the end of the run
   bool reducedMotion = false;            // the system asks for less motion (a browser's wish)
   std::vector<std::string> assignments;  // KEY=VALUE of save set / store set
+
+  // save show and store show write nothing (not even the log), so they work on a data directory
+  // that cannot be written.
+  bool OnlyShows() const { return command == Command::SaveShow || command == Command::StoreShow; }
 };
 
 // Throws UsageError with the reason when the arguments make no sense.
