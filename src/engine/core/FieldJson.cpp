@@ -239,7 +239,7 @@ class Reader : public FieldVisitor {
   }
   float Float(const char* name, const json& j) const {
     const std::optional<float> v = FloatOf(j);
-    if (!v) Fail(*name ? name : "", "number beyond the reach of +-1000000");
+    if (!v) Fail(*name ? name : "", kBeyondFieldReach);
     return *v;
   }
   int32_t Int32(const char* name, const json& j) const {

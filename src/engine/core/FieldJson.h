@@ -31,6 +31,8 @@ void ReadFields(Component& c, const nlohmann::json& fields, const FieldReadConte
 // interface canvas, anchors, speeds. Nothing a scene holds comes near it (its largest numbers are
 // in the thousands), and what drawing and physics make of numbers this size still fits.
 inline constexpr double kFieldReach = 1e6;
+// What a scene error says of a number beyond it.
+inline constexpr const char* kBeyondFieldReach = "number beyond the reach of +-1000000";
 // The number as a float, or none when it lies beyond kFieldReach.
 std::optional<float> FloatOf(const nlohmann::json& number);
 

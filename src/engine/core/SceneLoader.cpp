@@ -36,7 +36,7 @@ void CheckKeys(const json& obj, const std::set<std::string>& allowed, const std:
 
 float ReadFloat(const json& j, const std::string& file, const std::string& path, const char* key) {
   const std::optional<float> v = FloatOf(j);
-  if (!v) throw SceneError(file, path, key, "number beyond the reach of +-1000000");
+  if (!v) throw SceneError(file, path, key, kBeyondFieldReach);
   return *v;
 }
 
