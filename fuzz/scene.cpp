@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "FuzzFiles.h"
+#include "ShippedGame.h"
 #include "support/HeadlessGame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,19 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(d);
     return d;
   }();
-  static const engine::ProjectSettings settings =
-      engine::ProjectSettings::Load(fuzz::Assets() + "/settings.json");
   fuzz::WriteInput("scenes/Fuzz.json", data, size);
   testsupport::HeadlessGame g;
-  g.ScenesFrom(scenes)
-      .TemplatesFrom(fuzz::Assets() + "/templates")
-      .SpritesFrom(fuzz::Assets())
-      .WithSettings(settings)
-      .WithStore()
-      .WithPlatform()
-      .WithAudio()
-      .WithCatalog()
-      .WithAds();
+  fuzz::AsShipped(g, scenes, fuzz::Assets() + "/templates");
   try {
     g.Open("Fuzz");
     g.Frames(5);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "FuzzFiles.h"
+#include "ShippedGame.h"
 #include "app/Systems.h"
 #include "engine/core/Templates.h"
 #include "engine/sdl/SdlSurfaceScreen.h"
@@ -29,19 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           {"template": "Fuzz", "name": "Second", "position": [0.5, 0.5]}]})";
     return fuzz::WorkDir();
   }();
-  static const engine::ProjectSettings settings =
-      engine::ProjectSettings::Load(fuzz::Assets() + "/settings.json");
   fuzz::WriteInput("templates/Fuzz.json", data, size);
   testsupport::HeadlessGame g;
-  g.ScenesFrom(root + "/scenes")
-      .TemplatesFrom(root + "/templates")
-      .SpritesFrom(fuzz::Assets())
-      .WithSettings(settings)
-      .WithStore()
-      .WithPlatform()
-      .WithAudio()
-      .WithCatalog()
-      .WithAds();
+  fuzz::AsShipped(g, root + "/scenes", root + "/templates");
   try {
     g.Open("Fuzz");
     g.Frames(3);
