@@ -16,10 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,13 +47,6 @@ std::string Text(const std::optional<GameData>& d) {
          std::to_string(d->score) + "}";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // What the child tells the parent after each frame it has played.
 struct Report {
   int frame = 0;
@@ -75,7 +66,7 @@ struct Report {
   app::HeadlessRuns runs(o, dir);
   runs.SetLogToStderr(false);
   runs.Begin(1, &kBefore);
-  engine::input::ScriptedInput input(ReadFile(runFile), runFile);
+  engine::input::ScriptedInput input = engine::input::ScriptedInput::FromFile(runFile);
   int tallyFrames = 0;
   for (int frame = 1; frame < 20000 && tallyFrames < kPastTally; ++frame) {
     runs.Frame(input.Poll());
