@@ -308,7 +308,7 @@ void SdlDraw::DrawUis(const render::DrawList& list, size_t from, Vec2 output) {
              list.ui[end].rect.h == ui.rect.h)
         ++end;
     }
-    if (end - i < 2 || !DrawLabel(list, i, end, output)) {
+    if (end - i < 2 || !DrawLabel(list, i, end, output, font)) {
       for (size_t k = i; k < end; ++k) DrawUi(list.ui[k], output, font);
     }
     i = end;
@@ -354,13 +354,13 @@ const SdlDraw::LaidOutText& SdlDraw::LaidOut(const render::SpriteSheet& font,
   return *found;
 }
 
-bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output) {
+bool SdlDraw::DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 output,
+                        const render::SpriteSheet* font) {
   // Where the sheets share one texture (a hardware renderer), the glyphs go straight from the
   // font's place in it: with the copies around them, one draw call, where a label's own image
   // would be a call of its own and, each time the label changes, a render target (which a
   // browser waits on the GPU for).
   if (textures_.OneTexture()) return false;
-  const render::SpriteSheet* font = sprites_.FindSheet("font");
   if (!font || list.ui[first].text.empty() || !FontIsCutOut(*font)) return false;
   // With every pixel of the font either clear or solid, and every copy solid, each pixel of the
   // label is that of the last copy covering it whether the copies go one by one onto the output

@@ -61,10 +61,11 @@ class SdlDraw {
   void DrawUis(const render::DrawList& list, size_t from, Vec2 outputSize);
   // `font`: the sheet "font", if there is one.
   void DrawUi(const render::UiDraw& ui, Vec2 outputSize, const render::SpriteSheet* font);
-  // Draws list.ui[first, end) (one label and its outline copies) through a label image; false,
-  // drawing nothing, when the label cannot be drawn that way with the same pixels or the sheets
-  // share one texture (see the definition).
-  bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize);
+  // Draws list.ui[first, end) (one label and its outline copies, `font` as for DrawUi) through a
+  // label image; false, drawing nothing, when the label cannot be drawn that way with the same
+  // pixels or the sheets share one texture (see the definition).
+  bool DrawLabel(const render::DrawList& list, size_t first, size_t end, Vec2 outputSize,
+                 const render::SpriteSheet* font);
   // Blends an image stretched over `dest` straight into the output surface; false, drawing
   // nothing, when the renderer would not draw it that way (see the definition).
   bool DrawStretched(const render::UiDraw& ui, const SDL_Rect& dest);
