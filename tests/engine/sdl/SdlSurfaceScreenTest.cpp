@@ -473,6 +473,15 @@ TEST_F(SdlSurfaceScreenTest, MissingImageIsReportedByName) {
 namespace engine::sdl {
 namespace {
 
+// A sky of two bands: red above, blue below.
+render::DrawList RedOverBlueSky() {
+  render::DrawList list;
+  list.clear = {0, 0, 1, 1};
+  list.clearTop = {1, 0, 0, 1};
+  list.skyBands = 2;
+  return list;
+}
+
 // A sky in bands runs from the camera's colour at the bottom to the top colour, band by band, over
 // the world image and the bars beside it alike: an output taller than the world's shape (bars
 // above and below, the world enlarged into them directly) and one smaller than it (the world
@@ -480,10 +489,7 @@ namespace {
 TEST(SdlSurfaceScreen, ABandedSkyFillsTheWorldAndTheBarsRowByRow) {
   ScratchDir dir;
   render::SpriteLibrary library(dir.Path().string());
-  render::DrawList list;
-  list.clear = {0, 0, 1, 1};
-  list.clearTop = {1, 0, 0, 1};
-  list.skyBands = 2;
+  const render::DrawList list = RedOverBlueSky();
   for (const auto& [w, h] : {std::pair{712, 800}, std::pair{300, 169}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SdlSurfaceScreen screen(library, w, h);
@@ -505,10 +511,7 @@ TEST(SdlSurfaceScreen, ABandedSkyFillsTheWorldAndTheBarsRowByRow) {
 TEST(SdlSurfaceScreen, ThroughTheRendererTheSkyFillsAroundTheWorld) {
   ScratchDir dir;
   render::SpriteLibrary library(dir.Path().string());
-  render::DrawList list;
-  list.clear = {0, 0, 1, 1};
-  list.clearTop = {1, 0, 0, 1};
-  list.skyBands = 2;
+  const render::DrawList list = RedOverBlueSky();
   for (const auto& [w, h] : {std::pair{1266, 585}, std::pair{712, 800}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
